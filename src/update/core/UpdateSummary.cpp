@@ -1,0 +1,25 @@
+#include "update/core/UpdateSummary.h"
+#include "base/Files.h"
+#include "image/core/LittleEndian.h"
+#include "update/core/UpdateDescriptor.h"
+#include <QFileInfo>
+
+UpdateSummary summarizeUpdate(const Image::DeviceImage& image, const ProgramState& state, const QString& address)
+{
+    UpdateSummary summary;
+    summary.configuration = state.configurationName;
+    summary.address = address;
+    summary.option = state.lastUpdateOption;
+    const QString bin = joinPath(state.projectFolder, QStringLiteral("bin"));
+    summary.bank1File = joinPath(bin, QStringLiteral("bank1.bin"));
+    summary.bank2File = joinPath(bin, QStringLiteral("bank2.bin"));
+    summary.bank1Bytes = static_cast<qint64>(image.bank1().size());
+    summary.bank2Bytes = static_cast<qint64>(image.bank2().size());
+    summary.variables = image.requestTables.nVariable;
+    summary.dataSets = image.requestTables.nDataSet;
+    // As the block carries it, in its last word.
+    summary.checksum = Image::getU32(image.bank1(), Image::block::checksum);
+    summary.firmwareFile = firmwareFile(state.masterFolder);
+    summary.firmwarePresent = QFileInfo(summary.firmwareFile).isFile();
+    return summary;
+}
