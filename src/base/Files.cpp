@@ -40,6 +40,21 @@ Result cannotWrite(const QString& path, const QString& cause)
 
 Result cannotWrite(const QString& path, int textNo) { return Result::failed(textNo, {QDir::toNativeSeparators(path)}); }
 
+#ifdef Q_OS_WIN
+// The system's file calls refuse paths of MAX_PATH (260) characters and more unless they carry
+// the "\\?\" prefix, which also turns off the system's clean-up of "." and "..": give them a
+// clean absolute path with it. (Qt's own file classes do the same.)
+std::wstring systemPath(const QString& path)
+{
+    const QString native = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (native.startsWith(QLatin1String("\\\\?\\")))
+        return native.toStdWString();
+    if (native.startsWith(QLatin1String("\\\\"))) // \\server\share
+        return (QLatin1String("\\\\?\\UNC\\") + native.mid(2)).toStdWString();
+    return (QLatin1String("\\\\?\\") + native).toStdWString();
+}
+#endif
+
 std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 // The suffix the atomic writers put after a file's name while it is being written.
@@ -57,9 +72,7 @@ QString randomSuffix()
 QString renameOver(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
-    if (MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-            reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
     return qt_error_string(int(GetLastError()));
 #else
@@ -156,12 +169,17 @@ public:
     Result replaceTarget(bool keepOld, QString& kept)
     {
         kept.clear();
-        std::error_code error;
         if (keepOld && QFileInfo::exists(target)) {
             const QString name = target + u'.' + randomSuffix();
+#ifdef Q_OS_WIN
+            if (CreateHardLinkW(systemPath(name).c_str(), systemPath(target).c_str(), nullptr))
+                kept = name;
+#else
+            std::error_code error;
             std::filesystem::create_hard_link(fsPath(target), fsPath(name), error);
             if (!error)
                 kept = name;
+#endif
         }
         if (Result moved = moveOverTarget(); !moved) {
             if (!kept.isEmpty())

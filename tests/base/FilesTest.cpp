@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include <QFileInfo>
 #include <QThread>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -371,4 +372,28 @@ TEST(Files, FileChangedDuringTheReadIsAnError)
         } else
             EXPECT_EQ(data, old);
     }
+}
+
+// Windows' own file calls take paths of 260 characters and more only in their long form: a
+// configuration deep in a folder tree is written, replaced and read as any other.
+TEST(Files, PathsBeyondTheOldWindowsLimitWork)
+{
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < 300)
+        folder += "/substation-north-bay-07-protection";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString access = folder + "/IEC_61850_Client.xml", bank = folder + "/bank1.bin";
+
+    ASSERT_TRUE(writeFileAtomically(access, "old").ok);
+    ASSERT_TRUE(writeFileAtomically(access, "new").ok);
+    ASSERT_TRUE(writeFilesAtomically(std::array{FileContents{access, "newer"}, FileContents{bank, "image"}}).ok);
+    ASSERT_TRUE(writeChosenFile(bank, "chosen").ok);
+
+    QByteArray data;
+    ASSERT_TRUE(readWholeFile(access, data).ok);
+    EXPECT_EQ(data, "newer");
+    ASSERT_TRUE(readWholeFile(bank, data).ok);
+    EXPECT_EQ(data, "chosen");
+    EXPECT_EQ(filesIn(folder), QStringList({"IEC_61850_Client.xml", "bank1.bin"}));
 }
