@@ -462,15 +462,17 @@ TEST(AccessWindow, EnterJumpsAndHeadingDoubleClickFitsWithTheOptions)
     // A double click on a heading fits the column only with its option on.
     QHeaderView* header = grid->horizontalHeader();
     const int col = VariableColumn::Reference;
+    // As narrow as the style lets a section be (its least width differs between styles).
     header->resizeSection(col, 30);
-    const QPoint at(header->sectionViewportPosition(col) + 15, header->height() / 2);
+    const int narrow = header->sectionSize(col);
+    const QPoint at(header->sectionViewportPosition(col) + narrow / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(header->sectionSize(col), 30);
+    EXPECT_EQ(header->sectionSize(col), narrow);
     run.state.doubleClickAutoSize = true;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_GT(header->sectionSize(col), 30);
+    EXPECT_GT(header->sectionSize(col), narrow);
 
     // A click in the number column selects the whole row.
     const QRect n = grid->visualRect(grid->model()->index(1, 0));

@@ -245,6 +245,9 @@ TEST(Catalog, KeptCopyWithoutIedIsRefusedToo)
     EXPECT_EQ(readTestFile(ConfigurationPaths(project.path()).catalogFolder() + "/A.icd"), "<SCL/>");
 }
 
+// Symbolic links are a Unix matter here: on Windows QFile::link makes a shortcut, an ordinary
+// file to the program.
+#ifdef Q_OS_UNIX
 // As bin and the images: a catalog, or a copy in it, that is a link leading out of the
 // configuration is never written through; a link that stays inside is.
 TEST(Catalog, ImportNeverWritesThroughALinkLeadingOutOfTheConfiguration)
@@ -310,3 +313,4 @@ TEST(Catalog, ImportNeverWritesThroughALinkLeadingOutOfTheConfiguration)
         EXPECT_EQ(access.devices.size(), 1u);
     }
 }
+#endif

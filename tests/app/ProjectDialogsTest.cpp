@@ -73,7 +73,7 @@ TEST(ProjectDialogs, NewConfigurationIsActiveAtOnceWithItsNameAsTyped)
     run.withDialog("Btn_New", [](QDialog* dialog) {
         EXPECT_EQ(dialog->objectName(), "TFNew_Project");
         auto* field = dialog->findChild<QLineEdit*>("E_New_Proj");
-        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(dialog->focusWidget(), field);
         QTest::keyClicks(field, " Plant 1 ");
         QTest::keyClick(field, Qt::Key_Return); // Enter is OK
     });
@@ -225,6 +225,9 @@ TEST(ProjectDialogs, OpenWithoutActiveSelectsTheFirstAndCancelChangesNothing)
     EXPECT_NE(first, clicked);
 }
 
+// Symbolic links are a Unix matter here: on Windows QFile::link makes a shortcut, an ordinary
+// file to the program.
+#ifdef Q_OS_UNIX
 TEST(ProjectDialogs, OpenListLeavesOutLinksLeadingOutsideProjects)
 {
     QTemporaryDir dir;
@@ -244,6 +247,7 @@ TEST(ProjectDialogs, OpenListLeavesOutLinksLeadingOutsideProjects)
         clickIn(dialog, "Btn_Cancel");
     });
 }
+#endif
 
 TEST(ProjectDialogs, OkOnAnEmptyOpenListKeepsTheActiveConfiguration)
 {

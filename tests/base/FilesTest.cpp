@@ -346,8 +346,17 @@ TEST(Files, FileChangedDuringTheReadIsAnError)
                 writeTestFile(path, QByteArray(4000, 'n'));
             },
             true},
-        // The open file is still the old one, whole: nothing is mixed.
-        {"replaced by renaming", [](const QString& path) { ASSERT_TRUE(writeFileAtomically(path, "new").ok); }, false},
+        // The open file is still the old one, whole: nothing is mixed. Windows refuses to
+        // replace a file that is open, so there the writer reports it and nothing changes.
+        {"replaced by renaming",
+            [](const QString& path) {
+#ifdef Q_OS_WIN
+                EXPECT_FALSE(writeFileAtomically(path, "new").ok);
+#else
+                ASSERT_TRUE(writeFileAtomically(path, "new").ok);
+#endif
+            },
+            false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

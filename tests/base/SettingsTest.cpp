@@ -115,6 +115,9 @@ TEST(Settings, FailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// Symbolic links are a Unix matter here: on Windows QFile::link makes a shortcut, an ordinary
+// file to the program.
+#ifdef Q_OS_UNIX
 TEST(Settings, RememberedConfigurationOnlyEverNamesAFolderInsideProjects)
 {
     QTemporaryDir top;
@@ -153,6 +156,7 @@ TEST(Settings, RememberedConfigurationOnlyEverNamesAFolderInsideProjects)
         EXPECT_EQ(folder, ok ? joinPath(state.projectsFolder, QString::fromUtf8(name)) : QString());
     }
 }
+#endif
 
 // Two instances of the program on one program folder: each saves only the options it changed,
 // so neither undoes the other's, and closing one never writes back its old options.

@@ -27,6 +27,8 @@ TEST(ProgramOptions, HelpAndVersionPrintWithoutAWindow)
         ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0) << c.option << ": " << program.readAllStandardError().toStdString();
-        EXPECT_TRUE(program.readAllStandardOutput().startsWith(c.out)) << c.program << ' ';
+        // Windows' text output ends lines with "\r\n".
+        const QByteArray out = program.readAllStandardOutput().replace("\r\n", "\n");
+        EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
     }
 }

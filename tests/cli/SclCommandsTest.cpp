@@ -73,8 +73,12 @@ TEST(SclCommands, DumpOfTheChosenIed)
 TEST(SclCommands, MissingFileIsAnError)
 {
     QTemporaryDir dir;
+    QStringList paths{QDir::temp().filePath("no such folder/absent.cid")};
+#ifdef Q_OS_UNIX // on Windows QFile::link makes a shortcut, an ordinary file
     QFile::link(dir.filePath("gone.cid"), dir.filePath("dangling.cid"));
-    for (const QString& path : {QDir::temp().filePath("no such folder/absent.cid"), dir.filePath("dangling.cid")})
+    paths << dir.filePath("dangling.cid");
+#endif
+    for (const QString& path : paths)
         for (const char* command : {"scl-dump", "scl-info"}) {
             SCOPED_TRACE((QString::fromLatin1(command) + u' ' + path).toStdString());
             const CliRun run = runCli({command, path});

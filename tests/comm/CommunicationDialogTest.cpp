@@ -81,7 +81,7 @@ struct ParGenWindow : ::testing::Test, WindowFixture {
         for (const auto& [name, key] : {std::pair{"CB_IEC61850_Client_En_GAT", "IEC61850_Client_En_GAT"},
                  std::pair{"CB_EtherNetIP_GAT", "EtherNetIP_EN_GAT"}})
             if (box(name)->isChecked() != (set[CommunicationKey::find(key).value()] == "1"))
-                QTest::mouseClick(box(name), Qt::LeftButton);
+                clickBox(box(name));
     }
     CommunicationSettings shownSet() const
     {

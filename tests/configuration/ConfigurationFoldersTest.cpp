@@ -101,6 +101,9 @@ TEST(ConfigurationFolders, DuplicateCopiesEveryFileAndAFailedCopyLeavesNothing)
 #endif
 }
 
+// Symbolic links are a Unix matter here: on Windows QFile::link makes a shortcut, an ordinary
+// file to the program.
+#ifdef Q_OS_UNIX
 TEST(ConfigurationFolders, DeletingALinkedConfigurationKeepsWhatItLeadsTo)
 {
     QTemporaryDir dir;
@@ -115,6 +118,7 @@ TEST(ConfigurationFolders, DeletingALinkedConfigurationKeepsWhatItLeadsTo)
     ASSERT_TRUE(deleteConfigurationFolder(dir.filePath("Plant")).ok);
     EXPECT_TRUE(entriesOf(dir.path()).isEmpty());
 }
+#endif
 
 TEST(ConfigurationFolders, ActiveConfigurationIsKnownByItsFolder)
 {

@@ -49,7 +49,10 @@ void bringIntoView(QWidget* w)
 void Click(QWidget* w)
 {
     bringIntoView(w);
-    QTest::mouseClick(w, Qt::LeftButton);
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        clickBox(box);
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
     Settle();
 }
 

@@ -187,6 +187,9 @@ TEST(ImageBuild, ReadOnlyImageIsReported)
     EXPECT_EQ(filesOf(p), (Files{"old bank1", "old bank2"}));
 }
 
+// Symbolic links are a Unix matter here: on Windows QFile::link makes a shortcut, an ordinary
+// file to the program.
+#ifdef Q_OS_UNIX
 TEST(ImageBuild, LinksLeadingOutsideTheConfigurationAreNotWrittenThrough)
 {
     enum class Link { ProjectFolder, BinFolder, Bank1File, Bank2Dangling, BinInside, Bank1Inside };
@@ -259,3 +262,4 @@ TEST(ImageBuild, LinksLeadingOutsideTheConfigurationAreNotWrittenThrough)
         }
     }
 }
+#endif

@@ -12,8 +12,10 @@ TEST(LanguageList, OrdinaryLngFilesSortedIgnoringCase)
         writeTestFile(dir.filePath(name), "STR0000 = x\n");
     QFile::setPermissions(dir.filePath("ReadOnly.lng"), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QDir(dir.path()).mkdir("Folder.lng");
+#ifdef Q_OS_UNIX // on Windows QFile::link makes a shortcut, an ordinary file
     QFile::link(dir.filePath("alpha.lng"), dir.filePath("Link.lng"));
     QFile::link(dir.filePath("missing"), dir.filePath("Broken.lng"));
+#endif
 
     EXPECT_EQ(createLanguageList(dir.path()),
         QStringList(

@@ -3,6 +3,7 @@
 #include "fakes/FakePlatform.h"
 #include "platform/SystemHttpClient.h"
 #include "options/LoopbackServer.h"
+#include "support/Wine.h"
 #include "support/TestSupport.h"
 #include "options/core/VersionCheck.h"
 #include "options/core/BackgroundVersionCheck.h"
@@ -97,6 +98,10 @@ TEST(VersionCheck, RequestIsHttp10WithTheTwoHeadersAndNoCookie)
 
 TEST(VersionCheck, UnreachableOrSilentServerMeansNoNewerVersionWithinTheTimeOut)
 {
+#ifdef Q_OS_WIN
+    if (runningUnderWine())
+        GTEST_SKIP() << "Wine's WinHTTP ends a receive that waits neither at its time-out nor when its request is closed";
+#endif
     // A port that is bound but not listening refuses the connection.
     SystemHttpClient http(500, 1500);
     {
@@ -121,6 +126,10 @@ TEST(VersionCheck, UnreachableOrSilentServerMeansNoNewerVersionWithinTheTimeOut)
 // waiting for its time-out, and asks nothing more afterwards.
 TEST(VersionCheck, AbortEndsTheRequestUnderWayAndEveryLaterOne)
 {
+#ifdef Q_OS_WIN
+    if (runningUnderWine())
+        GTEST_SKIP() << "Wine's WinHTTP ends a receive that waits neither at its time-out nor when its request is closed";
+#endif
     LoopbackServer silent({LoopbackServer::Answer("VER. 9.999")}, true);
     SystemHttpClient http(60000, 60000);
     QElapsedTimer waited;

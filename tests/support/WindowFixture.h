@@ -60,12 +60,7 @@ inline bool shownIn(const QWidget* window, const char* name) { return child(wind
 
 inline void click(const QWidget* window, const char* name) { QTest::mouseClick(child(window, name), Qt::LeftButton); }
 
-// A check box is clicked on its indicator (the box may be wider than its text).
-inline void clickBox(const QWidget* window, const char* name)
-{
-    auto* box = child<QCheckBox>(window, name);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-}
+inline void clickBox(const QWidget* window, const char* name) { clickBox(child<QCheckBox>(window, name)); }
 
 // Replaces the text of an entry field by typing, as the engineer does.
 inline void typeInto(const QWidget* window, const char* name, const QString& text)

@@ -1,10 +1,24 @@
 #pragma once
 #include "support/TestSupport.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+
+// A check box is clicked on its indicator, where the style draws it: the box may be wider
+// than its text, and a click beside the text toggles nothing with the Windows style.
+inline void clickBox(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+}
 
 // Runs `action` on the next modal widget once it is shown (for dialogs opened with exec()).
 inline void onNextModal(std::function<void(QWidget*)> action, QWidget* previous = nullptr)

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     int exitCode = 0, delayMs = 0;
     std::ifstream(folder / "StandIn_Behaviour.txt") >> exitCode >> delayMs;
     {
-        std::ofstream record(folder / "StandIn_Record.txt.part");
+        // Binary: the test reads plain "\n" lines on Windows too.
+        std::ofstream record(folder / "StandIn_Record.txt.part", std::ios::binary);
         record << "pid=" << processId() << "\n"
                << "arguments=" << argc - 1 << "\n"
                << "folder=" << folder.generic_string() << "\n"
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     }
     // Complete records only: the test may read while the stand-in runs.
     fs::rename(folder / "StandIn_Record.txt.part", folder / "StandIn_Record.txt");
-    std::ofstream(folder / "StandIn_Runs.txt", std::ios::app) << processId() << "\n";
+    std::ofstream(folder / "StandIn_Runs.txt", std::ios::app | std::ios::binary) << processId() << "\n";
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     return exitCode;
 }

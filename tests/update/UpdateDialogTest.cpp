@@ -269,14 +269,25 @@ TEST(UpdateDialog, UpdaterThatCannotStartIsReportedWithItsPathAndWhy)
         run.open();
         run.typeAddress("127.0.0.1");
         run.clickUpdate();
+#ifdef Q_OS_WIN
+        // Windows has no execute permission: a file that is no program cannot be started, and
+        // the system's reason follows the name.
+        const QString why
+            = present ? "Error!!! The update program could not be started: " : "Error!!! Update program not found: ";
+        const QString message = why + QDir::toNativeSeparators(updater);
+#else
         const QString why = present ? "Error!!! The update program may not be executed (no permission): "
                                     : "Error!!! Update program not found: ";
-        EXPECT_EQ(run.fakes.messages.texts("error"), QStringList{why + updater});
+        const QString message = why + updater;
+#endif
+        const QStringList shown = run.fakes.messages.texts("error");
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(message)) << shown[0].toStdString();
         EXPECT_TRUE(QFile::exists(run.descriptor()));
         EXPECT_EQ(run.state.lastIpAddress, "127.0.0.1");
         EXPECT_TRUE(run.controlsEnabled());
         ASSERT_EQ(run.logLines().size(), 2);
-        EXPECT_TRUE(run.logLines()[1].endsWith(",not started: " + why + updater)) << run.logLines()[1].toStdString();
+        EXPECT_TRUE(run.logLines()[1].contains(",not started: " + message)) << run.logLines()[1].toStdString();
     }
 }
 

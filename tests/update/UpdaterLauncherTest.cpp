@@ -205,7 +205,14 @@ TEST(SystemProcessLauncher, MissingOrNotExecutableUpdaterIsReportedAsSuch)
         UpdaterRun run(*launcher, clock);
         const Result result = run.start(updater, dir.path(), Visibility::Shown);
         EXPECT_FALSE(result.ok);
+#ifdef Q_OS_WIN
+        // Windows has no execute permission: a file that is no program cannot be started, and
+        // the message gives the system's reason after the name.
+        EXPECT_EQ(result.textNumber, present ? 1401 : 1038);
+        EXPECT_TRUE(result.args.value(0).startsWith(QDir::toNativeSeparators(updater))) << result.args.value(0).toStdString();
+#else
         EXPECT_EQ(result.textNumber, present ? 1400 : 1038);
         EXPECT_EQ(result.args.value(0), updater);
+#endif
     }
 }

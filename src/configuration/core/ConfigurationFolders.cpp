@@ -110,7 +110,19 @@ Result createConfiguration(const QString& projectsFolder, const QString& name)
 
 Result renameConfiguration(const QString& projectsFolder, const QString& from, const QString& to)
 {
-    if (!QDir(projectsFolder).rename(from, to))
+    QDir projects(projectsFolder);
+    // Where names ignore case, a rename that changes only the case of letters may be taken as
+    // done while the old letters stay: such a rename goes through a hidden name.
+    if (from != to && from.compare(to, Qt::CaseInsensitive) == 0) {
+        const QString step = QStringLiteral(".rename-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (projects.rename(from, step)) {
+            if (projects.rename(step, to))
+                return Result::success();
+            projects.rename(step, from);
+        }
+        return Result::failed(Text::ErrorConfigurationNotRenamed, {from});
+    }
+    if (!projects.rename(from, to))
         return Result::failed(Text::ErrorConfigurationNotRenamed, {from});
     return Result::success();
 }
