@@ -2,6 +2,7 @@
 // capped by the shell (ulimit -f): the Linux kernel under Wine refuses the bytes beyond the cap,
 // as a full disk refuses them, and Windows' calls report the failure.
 #include "base/Files.h"
+#include "base/TextTable.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
