@@ -17,9 +17,12 @@ TEST(LanguageList, OrdinaryLngFilesSortedIgnoringCase)
     QFile::link(dir.filePath("missing"), dir.filePath("Broken.lng"));
 #endif
 
-    EXPECT_EQ(createLanguageList(dir.path()),
-        QStringList(
-            {".hidden.lng", "alpha.lng", "Bravo.lng", "charlie.lng", "Delta.lng", "echo.lng", "Foxtrot.lng", "golf.lng"}));
+    QStringList expected{
+        ".hidden.lng", "alpha.lng", "Bravo.lng", "charlie.lng", "Delta.lng", "echo.lng", "Foxtrot.lng", "golf.lng"};
+#ifdef Q_OS_WIN
+    expected << "Upper.LNG"; // Windows' names ignore case, their endings too
+#endif
+    EXPECT_EQ(createLanguageList(dir.path()), expected);
     EXPECT_EQ(createLanguageList(dir.filePath("no such folder")), QStringList());
 }
 

@@ -10,14 +10,19 @@ TEST(UpdateLog, AppendsOneLinePerRunUnderOneHeading)
     const QDateTime time(QDate(2026, 3, 1), QTime(9, 30, 5));
     ASSERT_TRUE(
         appendUpdateLog(ConfigurationPaths(dir.path()), {time, "127.0.0.1", 2, false, 2048, 98, 3466, outcomeExitCode(0)}));
-    // A reason with a comma and quotes stays one field.
+    // A reason with a comma and quotes stays one field; one with line breaks (as the system
+    // gives some) stays one line.
     ASSERT_TRUE(appendUpdateLog(
         ConfigurationPaths(dir.path()), {time, "127.0.0.1", 0, true, 2048, 24, 3466, outcomeNotStarted("no \"x\", sorry")}));
+    ASSERT_TRUE(appendUpdateLog(ConfigurationPaths(dir.path()),
+        {time, "127.0.0.1", 0, true, 2048, 24, 3466, outcomeNotStarted("C:\\P\\Ethernet_Update.exe\nnot a program\r\n")}));
     ASSERT_TRUE(appendUpdateLog(ConfigurationPaths(dir.path()), {time, "10.0.0.1", 1, true, 0, 0, 0, outcomeStillRunning()}));
     EXPECT_EQ(readTestFile(ConfigurationPaths(dir.path()).updateLogFile()),
         "time,address,option,read_back,bank1_bytes,bank2_bytes,bank1_checksum,outcome\n"
         "2026-03-01T09:30:05,127.0.0.1,Configuration,0,2048,98,3466,exit code 0\n"
         "2026-03-01T09:30:05,127.0.0.1,Firmware + Configuration,1,2048,24,3466,\"not started: no \"\"x\"\", sorry\"\n"
+        "2026-03-01T09:30:05,127.0.0.1,Firmware + Configuration,1,2048,24,3466,not started: C:\\P\\Ethernet_Update.exe not a "
+        "program\n"
         "2026-03-01T09:30:05,10.0.0.1,Firmware,1,0,0,0,still running after 150 s\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"update-log.csv"});
 }

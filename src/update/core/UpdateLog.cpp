@@ -1,4 +1,5 @@
 #include "update/core/UpdateLog.h"
+#include <QRegularExpression>
 #include "base/Csv.h"
 #include "base/TextNumbers.h"
 #include "update/core/UpdaterLauncher.h"
@@ -44,7 +45,12 @@ Result rotate(const QString& file, const QString& older)
 
 QString outcomeExitCode(int exitCode) { return QStringLiteral("exit code %1").arg(exitCode); }
 QString outcomeStillRunning() { return QStringLiteral("still running after %1 s").arg(updaterWaitLimitMs / 1000); }
-QString outcomeNotStarted(const QString& reason) { return QStringLiteral("not started: ") + reason; }
+// One line per run: the system's reason for a start that failed may come on lines of its own.
+QString outcomeNotStarted(const QString& reason)
+{
+    return QStringLiteral("not started: ")
+        + QString(reason).replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" ")).trimmed();
+}
 QString outcomeUnknown() { return QStringLiteral("unknown: the configurator did not see the updater end"); }
 
 Result appendUpdateLog(const ConfigurationPaths& configuration, const UpdateLogEntry& entry)
