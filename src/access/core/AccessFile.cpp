@@ -258,7 +258,8 @@ private:
                 = index >= 0 && index < static_cast<qint32>(devices.size()) ? devices[static_cast<size_t>(index)].get() : nullptr;
             if (device && device->fileMissing)
                 keepMembers(item.members, *entry);
-            else if (DataSet* dataSet = device ? classOnlyDataSet(*device, item[AccessItem::DsReference].text, item.members) : nullptr) {
+            else if (DataSet* dataSet
+                = device ? classOnlyDataSet(*device, item[AccessItem::DsReference].text, item.members) : nullptr) {
                 // Stored by an earlier version: every member is there, as it read the file then.
                 entry->dataSet = dataSet;
                 entry->classOnly = true;
@@ -375,8 +376,7 @@ Result storedIedOf(const QString& file, const QString& storedName, std::unique_p
         names << ied.name;
     }
     catalogModels().giveBack(std::move(device));
-    return Result::failed(
-        Text::ErrorSclIedNotInFile, {QFileInfo(file).fileName(), storedName, names.join(QStringLiteral(", "))});
+    return Result::failed(Text::ErrorSclIedNotInFile, {QFileInfo(file).fileName(), storedName, names.join(QStringLiteral(", "))});
 }
 
 } // namespace

@@ -433,8 +433,8 @@ void SclDecoder::decodeLnDataSet(
             decodeLnGoose(n, ln, byName);
 }
 
-void SclDecoder::decodeDataSet(const pugi::xml_node& element, const QString& strReference,
-    const QString& classOnlyReference, DataSet& dataSet, MemberResolver& resolver)
+void SclDecoder::decodeDataSet(const pugi::xml_node& element, const QString& strReference, const QString& classOnlyReference,
+    DataSet& dataSet, MemberResolver& resolver)
 {
     dataSet.name = QString::fromUtf8(attr(element, "name"));
     dataSet.desc = text(attr(element, "desc"));
