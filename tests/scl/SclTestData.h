@@ -8,7 +8,8 @@
 // as an edited SCL file would.
 inline QByteArray testScl(const QString& iedName, bool newMember = false)
 {
-    const QByteArray middle = newMember ? R"(<FCDA ldInst="LD0" lnClass="XCBR" lnInst="1" doName="Pos" daName="stVal" fc="ST"/>)" : "";
+    const QByteArray middle
+        = newMember ? R"(<FCDA ldInst="LD0" lnClass="XCBR" lnInst="1" doName="Pos" daName="stVal" fc="ST"/>)" : "";
     return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <SCL xmlns="http://www.iec.ch/61850/2003/SCL">
   <IED name=")")
