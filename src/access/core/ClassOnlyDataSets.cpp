@@ -29,6 +29,12 @@ bool isClassOnly(const DataSet& dataSet, const QString& reference, const std::ve
 
 QString memberText(const QString& bType, const QString& reference) { return bType + u' ' + reference; }
 
+// Member lines stand indented under their data set's line.
+QString memberLine(const TextTable& texts, int textNo, const QStringList& args)
+{
+    return QStringLiteral("  ") + fillPlaceholders(texts[textNo], args);
+}
+
 } // namespace
 
 DataSet* classOnlyDataSet(const Ied& device, const QString& reference, const std::vector<StoredMember>& members)
@@ -100,14 +106,14 @@ QStringList classOnlyChanges(const AccessList& access, const TextTable& texts)
             const auto& [member, from] = plan.members[k];
             const QString now = memberText(member->bType, member->reference);
             if (!from)
-                lines << fillPlaceholders(texts[Text::ClassOnlyMemberAdded], {QString::number(k + 1), now});
+                lines << memberLine(texts, Text::ClassOnlyMemberAdded, {QString::number(k + 1), now});
             else if (from->bType() != member->bType || from->reference() != member->reference)
-                lines << fillPlaceholders(texts[Text::ClassOnlyMemberChanged],
+                lines << memberLine(texts, Text::ClassOnlyMemberChanged,
                     {QString::number(k + 1), memberText(from->bType(), from->reference()), now});
         }
         for (const auto& [number, from] : plan.dropped)
-            lines << fillPlaceholders(
-                texts[Text::ClassOnlyMemberDropped], {QString::number(number), memberText(from->bType(), from->reference())});
+            lines << memberLine(
+                texts, Text::ClassOnlyMemberDropped, {QString::number(number), memberText(from->bType(), from->reference())});
     }
     return lines;
 }
