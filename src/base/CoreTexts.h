@@ -179,5 +179,15 @@ inline constexpr int coreMessages[] = {
     UnmatchedMembersNoDataSet,
     UnmatchedMembers,
     ImportOtherType,
+    ErrorSclIedNotInFile,
+    ErrorRowDeviceNotInFile,
+    DeviceNotInFile,
+    WarningDataSetClassOnly,
+    QuestionUpdateClassOnly,
+    QuestionUpdateClassOnlyEnd,
+    ClassOnlyDataSetLine,
+    ClassOnlyMemberChanged,
+    ClassOnlyMemberAdded,
+    ClassOnlyMemberDropped,
 };
 } // namespace Text

@@ -431,5 +431,20 @@ enum : int {
     UnmatchedMembersNoDataSet = 1829, // row, reference, count
     UnmatchedMembers = 1830, // row, reference, the members
     ImportOtherType = 1831, // reference, bType in the SCL file, bType in the point list
+
+    // A device whose stored IED name its SCL file no longer holds, and data sets stored when
+    // members were taken from the first logical node of their class.
+    ErrorSclIedNotInFile = 2100, // file, stored IED name, the IEDs of the file
+    ErrorRowDeviceNotInFile = 2101, // why (ErrorSclIedNotInFile, in English)
+    DeviceNotInFile = 2102, // device name, file name
+    WarningDataSetClassOnly = 2103, // stored reference, reference in the SCL file
+    QuestionUpdateClassOnly = 2104,
+    QuestionUpdateClassOnlyEnd = 2105,
+    ClassOnlyDataSetLine = 2106, // row, stored reference, reference in the SCL file
+    ClassOnlyMemberChanged = 2107, // member number, bType and reference stored, bType and reference now
+    ClassOnlyMemberAdded = 2108, // member number, bType and reference
+    ClassOnlyMemberDropped = 2109, // member number, bType and reference
+    UpdateDataSetsCaption = 2110,
+    UpdateDataSetsHint = 2111,
 };
 } // namespace Text

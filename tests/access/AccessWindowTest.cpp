@@ -590,3 +590,90 @@ TEST(QtPlatform, PipeFiltersBecomeQtNameFilters)
     EXPECT_EQ(defaultSuffix(QStringLiteral("Any File (*.*)|*.*")), "");
     EXPECT_EQ(defaultSuffix(QStringLiteral("Text (*.txt)")), "");
 }
+
+namespace {
+
+const QByteArray nodesStoredByClass
+    = R"(<IEC_68850_Client><List_ICD_Files><ICD_File Name="N" FileName="nodes.scd"/></List_ICD_Files><List_DA_Selected/><List_DataSet_Selected>)"
+      R"(<DataSet_Item Index="0" Reference="NCTRL/CSWI.Local" GooseName="GC_Local" EnGoose="Y" IPAddress="10.0.0.2" Port="102" Time="1000" Mnemonic=""><DataSet_List_DAs>)"
+      R"(<DataSet_DA_Item bType="Quality" Reference="NCTRL/CSWI1.Pos.q" Position="1" StartBit="0" Convertion="None" MoltFact="None" Mnemonic="a"/>)"
+      R"(<DataSet_DA_Item bType="Quality" Reference="NCTRL/CSWI1.Pos.q" Position="5" StartBit="0" Convertion="None" MoltFact="None" Mnemonic="b"/>)"
+      R"(</DataSet_List_DAs></DataSet_Item></List_DataSet_Selected></IEC_68850_Client><!--SW_VERSION = 1.000-->)";
+
+} // namespace
+
+// A data set stored when members were taken from the first node of their class: the window asks
+// once, listing the changes; No keeps it (OK writes it back as it was), Yes updates it, Undo
+// takes the update back, and the button offers it again.
+TEST(AccessWindow, DataSetsStoredByClassAloneAreUpdatedAfterOneQuestion)
+{
+    AccessRun run;
+    QDir().mkpath(run.catalog());
+    writeTestFile(run.catalog() + "/nodes.scd", readTestFile(Fixture("scl/nodes.scd")));
+    writeTestFile(run.paths().accessFile(), nodesStoredByClass);
+    const QString question = "These data sets were stored with each member taken from the first logical node of its class. "
+                             "Update them to the members their SCL files name?\n"
+                             "DataSet row 1: NCTRL/CSWI.Local -> NCTRL/Q0CSWI3.Local\n"
+                             "  member 1: Quality NCTRL/CSWI1.Pos.q -> Quality NCTRL/Q0CSWI3.Pos.q\n"
+                             "  member 2: Quality NCTRL/CSWI1.Pos.q (removed)\n"
+                             "Yes changes them as listed (Undo takes it back); No keeps them as stored, and OK writes them "
+                             "back unchanged.";
+
+    run.fakes.messages.Answers = {MessageService::Answer::No};
+    run.openActive();
+    EXPECT_EQ(run.fakes.messages.texts("question"), QStringList{question});
+    EXPECT_TRUE(run.fakes.messages.texts("warning").isEmpty());
+    auto* update = run.find<QPushButton>("Btn_UpdateDataSets");
+    EXPECT_FALSE(update->isHidden());
+    run.click("Btn_OK");
+    EXPECT_TRUE(run.fakes.messages.texts("error").isEmpty()) << run.fakes.messages.texts("error").join('\n').toStdString();
+    EXPECT_EQ(readTestFile(run.paths().accessFile()), nodesStoredByClass);
+
+    run.fakes.messages.shown.clear();
+    run.fakes.messages.Answers = {MessageService::Answer::Yes};
+    run.openActive();
+    EXPECT_EQ(run.fakes.messages.texts("question"), QStringList{question});
+    EXPECT_TRUE(update->isHidden());
+    EXPECT_EQ(run.cells("ACG_DataSet").cell(DataSetColumn::Reference, 1), "NCTRL/Q0CSWI3.Local");
+    run.click("Btn_Undo");
+    EXPECT_EQ(run.cells("ACG_DataSet").cell(DataSetColumn::Reference, 1), "NCTRL/CSWI.Local");
+    EXPECT_FALSE(update->isHidden());
+    run.fakes.messages.Answers = {MessageService::Answer::Yes};
+    run.click("Btn_UpdateDataSets");
+    run.click("Btn_OK");
+    const QByteArray saved = readTestFile(run.paths().accessFile());
+    EXPECT_TRUE(saved.contains(
+        R"(Reference="NCTRL/Q0CSWI3.Local")"
+        R"( GooseName="GC_Local" EnGoose="Y" IPAddress="10.0.0.2" Port="102" Time="1000" Mnemonic=""><DataSet_List_DAs>)"
+        R"(<DataSet_DA_Item bType="Quality" Reference="NCTRL/Q0CSWI3.Pos.q" Position="1" StartBit="0" Convertion="None" MoltFact="None" Mnemonic="a"/>)"
+        R"(</DataSet_List_DAs>)"))
+        << saved.constData();
+}
+
+// A catalog file copied over with another station file no longer holds the stored IED: the
+// device is shown as a placeholder under its own name, its rows stay, and OK refuses to store
+// anything under another name.
+TEST(AccessWindow, AStoredIedTheFileNoLongerHoldsStaysAPlaceholder)
+{
+    AccessRun run;
+    QDir().mkpath(run.catalog());
+    writeTestFile(run.catalog() + "/relay.cid", readTestFile(Fixture("scl/station.scd")));
+    const QByteArray stored
+        = R"(<IEC_68850_Client><List_ICD_Files><ICD_File Name="RELAY" FileName="relay.cid"/></List_ICD_Files><List_DA_Selected>)"
+          R"(<DA_Item Index="0" bType="BOOLEAN" fc="ST" Reference="RELAYPROT/PTOC1.Op.general" StartByte="0" NumByte="1" IPAddress="10.0.0.5" Port="102" OnChange="Y" OnCMD="N" OnTimer="N" Time="" Position="0" StartBit="0" ReadWrite="Read" Convertion="None" MoltFact="None" Mnemonic=""/>)"
+          R"(</List_DA_Selected><List_DataSet_Selected/></IEC_68850_Client><!--SW_VERSION = 1.000-->)";
+    writeTestFile(run.paths().accessFile(), stored);
+    run.openActive();
+    const QStringList warnings = run.fakes.messages.texts("warning");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("The SCL file relay.cid no longer holds the IED RELAY (its IEDs: Client1, Relay, Meter)"))
+        << warnings[0].toStdString();
+    EXPECT_EQ(run.deviceTexts(), QStringList{"RELAY [not in relay.cid]"});
+    EXPECT_EQ(run.cells("ACG_DA").cell(VariableColumn::Reference, 1), "RELAYPROT/PTOC1.Op.general");
+    run.click("Btn_OK");
+    EXPECT_EQ(run.fakes.messages.texts("error"),
+        QStringList{"Error row 1!! The SCL file relay.cid no longer holds the IED RELAY (its IEDs: Client1, Relay, Meter): the "
+                    "device stays as stored, with its rows, until the file holds it again"});
+    EXPECT_TRUE(run.window->isVisible());
+    EXPECT_EQ(readTestFile(run.paths().accessFile()), stored);
+}

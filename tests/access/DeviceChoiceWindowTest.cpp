@@ -124,7 +124,8 @@ TEST(DeviceChoiceWindow, StationFileAsksForTheIedAndItsAddressFillsNewRows)
 
 TEST(DeviceChoiceWindow, AccessFileOfEarlierVersionsReadsTheFirstIed)
 {
-    // Earlier versions read the first IED and stored its name; a name no IED has reads the same.
+    // Earlier versions read the first IED and stored its name; a name no IED of the file has is
+    // a placeholder under that name, never the first IED.
     AccessRun run;
     QDir().mkpath(run.catalog());
     writeTestFile(run.catalog() + "/station.scd", readTestFile(Fixture("scl/station.scd")));
@@ -133,10 +134,12 @@ TEST(DeviceChoiceWindow, AccessFileOfEarlierVersionsReadsTheFirstIed)
         R"(<IEC_68850_Client><List_ICD_Files><ICD_File Name="Client1" FileName="station.scd"/><ICD_File Name="Renamed" FileName="station.scd"/>)"
         R"(<ICD_File Name="IED1" FileName="A.icd"/></List_ICD_Files><List_DA_Selected/><List_DataSet_Selected/></IEC_68850_Client>)");
     run.openActive();
-    EXPECT_EQ(run.deviceTexts(), QStringList({"Client1 - station.scd", "Client1 - station.scd", "IED1 - A.icd"}));
+    EXPECT_EQ(run.deviceTexts(), QStringList({"Client1 - station.scd", "Renamed [not in station.scd]", "IED1 - A.icd"}));
     run.chooseDevice(0);
     EXPECT_EQ(shownNodes(run.deviceTree()), QStringList{"Client1"});
-    EXPECT_TRUE(run.fakes.messages.shown.empty());
+    const QStringList warnings = run.fakes.messages.texts("warning");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("The SCL file station.scd no longer holds the IED Renamed")) << warnings[0].toStdString();
 }
 
 TEST(DeviceChoiceWindow, FilterShowsMatchesWithTheirAncestorsAndEscapeClearsIt)

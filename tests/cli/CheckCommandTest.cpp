@@ -219,3 +219,54 @@ TEST(CliCheck, CheckAndBuildAgreeOnEveryValue)
             EXPECT_TRUE(bank2.contains(c.bytes)) << bank2.toHex().toStdString();
     }
 }
+
+// `check` on SCL files that changed under the access list: a stored IED name the file no longer
+// holds is an error naming both; a data set stored with members of the first node of their
+// class is a warning (an error only with --strict) until it is updated in the access window.
+TEST(CliCheck, StoredIedNamesAndDataSetsStoredByClassAlone)
+{
+    const QByteArray nodes = R"(<ICD_File Name="N" FileName="nodes.scd"/>)";
+    const QByteArray relay = R"(<ICD_File Name="RELAY" FileName="relay.cid"/>)";
+    const auto file = [](const QByteArray& device, const QByteArray& variables, const QByteArray& dataSets) {
+        return "<IEC_68850_Client><List_ICD_Files>" + device + "</List_ICD_Files><List_DA_Selected>" + variables
+            + "</List_DA_Selected><List_DataSet_Selected>" + dataSets + "</List_DataSet_Selected></IEC_68850_Client>";
+    };
+    const QByteArray byClass
+        = R"(<DataSet_Item Index="0" Reference="NCTRL/CSWI.Local" GooseName="" EnGoose="N" IPAddress="10.0.0.2" Port="102" Time="1000" Mnemonic=""><DataSet_List_DAs>)"
+          R"(<DataSet_DA_Item bType="Quality" Reference="NCTRL/CSWI1.Pos.q" Position="1" StartBit="0" Convertion="None" MoltFact="None" Mnemonic=""/>)"
+          R"(<DataSet_DA_Item bType="Quality" Reference="NCTRL/CSWI1.Pos.q" Position="5" StartBit="0" Convertion="None" MoltFact="None" Mnemonic=""/>)"
+          R"(</DataSet_List_DAs></DataSet_Item>)";
+    const QByteArray variable
+        = R"(<DA_Item Index="0" bType="BOOLEAN" fc="ST" Reference="RELAYPROT/PTOC1.Op.general" StartByte="0" NumByte="1" IPAddress="10.0.0.5" Port="102" OnChange="Y" OnCMD="N" OnTimer="N" Time="" Position="0" StartBit="0" ReadWrite="Read" Convertion="None" MoltFact="None" Mnemonic=""/>)";
+    const QString warning = "warning: IEC_61850_Client.xml: DataSet row 1: Reference: NCTRL/CSWI.Local was stored with each "
+                            "member taken from the first logical node of its class; the SCL file gives NCTRL/Q0CSWI3.Local: "
+                            "update the data set in the access window\n";
+    struct Case {
+        const char* name;
+        QByteArray accessFile;
+        bool strict;
+        int exitCode;
+        QString out;
+    };
+    const Case cases[] = {
+        {"stored by class", file(nodes, {}, byClass), false, 0, warning},
+        {"stored by class, strict", file(nodes, {}, byClass), true, 1, warning},
+        {"IED gone", file(relay, variable, {}), false, 1,
+            "IEC_61850_Client.xml: row 1: Index: Error row 1!! The SCL file relay.cid no longer holds the IED RELAY (its IEDs: "
+            "Client1, Relay, Meter): the device stays as stored, with its rows, until the file holds it again\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        p.writeParGenFile(defaultCommunicationSettings());
+        p.writeAccess(c.accessFile);
+        const QString catalog = p.paths().catalogFolder();
+        writeTestFile(joinPath(catalog, "nodes.scd"), readTestFile(Fixture("scl/nodes.scd")));
+        writeTestFile(joinPath(catalog, "relay.cid"), readTestFile(Fixture("scl/station.scd")));
+        const QStringList args
+            = c.strict ? QStringList{"--strict", p.state.configurationFolder} : QStringList{p.state.configurationFolder};
+        const CommandRun run = runCommand(checkCommand, args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+    }
+}

@@ -23,7 +23,7 @@ TEST(SclCommands, DumpPrintsTheModelAsJson)
     EXPECT_EQ(device["fileName"].toString(), "basic.scd");
     const QJsonObject ln = device["lDevices"][0]["lns"][1].toObject();
     EXPECT_EQ(ln["dos"][0]["das"][0]["reference"].toString(), "E1CTRL/Q0XCBR1.Pos.stVal");
-    EXPECT_EQ(ln["dataSets"][0]["reference"].toString(), "E1CTRL/XCBR.DS1");
+    EXPECT_EQ(ln["dataSets"][0]["reference"].toString(), "E1CTRL/Q0XCBR1.DS1");
     EXPECT_EQ(ln["dataSets"][0]["members"][0].toString(), "E1CTRL/Q0XCBR1.Pos.stVal");
 }
 

@@ -1,4 +1,5 @@
 #include "scl/core/SclDump.h"
+#include "scl/core/ModelCache.h"
 #include "base/TextTable.h"
 #include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
@@ -83,12 +84,12 @@ struct ModelCase {
 const ModelCase modelCases[] = {
     {"basic.scd", "",
         {// The first IED, its first access point; the prefix and instance of an LN are part of
-            // object references but not of data set references.
+            // object references and of data set references.
             "IED E1 (basic.scd)", "LD CTRL", "LN prefix= class=LLN0 inst= type=LLN0_T", "DO Beh",
             "DA E1CTRL/LLN0.Beh.stVal fc=ST bType=Enum", "DS E1CTRL/LLN0.Events goose=GC_Events: E1CTRL/Q0XCBR1.Pos.q",
             "DS E1CTRL/LLN0.Spare goose=: ", "LN prefix=Q0 class=XCBR inst=1 type=XCBR_T", "DO Pos",
             "DA E1CTRL/Q0XCBR1.Pos.stVal fc=ST bType=Dbpos", "DA E1CTRL/Q0XCBR1.Pos.q fc=ST bType=Quality",
-            "DS E1CTRL/XCBR.DS1 goose=GC_DS1: E1CTRL/Q0XCBR1.Pos.stVal"}},
+            "DS E1CTRL/Q0XCBR1.DS1 goose=GC_DS1: E1CTRL/Q0XCBR1.Pos.stVal"}},
     {"types.scd", "",
         {// No lnType: nothing below the LN; all definitions of an id; Struct without DAType and
             // Enum stay leaves; functional constraints inherited; prefixed elements ignored.
@@ -103,10 +104,16 @@ const ModelCase modelCases[] = {
             "DA TLD0/GGIO1.Cfg.twin.b fc=MX bType=INT8"}},
     {"members.scd", "DS ",
         {// Names compared whole (mag.f, A.phsA dropped); no daName gives the first leaf; the
-            // first LN of a class; a later LD; depth-first search through sub data objects and
+            // LN of that instance; a later LD; depth-first search through sub data objects and
             // components; a data object's own attributes only; case-sensitive; unresolved dropped.
-            "DS MMEAS/LLN0.Meas goose=: MMEAS/MMXU1.TotW.mag.f, MMEAS/MMXU1.TotW.q, MPROT/PTOC1.Str.general, "
+            "DS MMEAS/LLN0.Meas goose=: MMEAS/MMXU1.TotW.mag.f, MMEAS/MMXU2.TotW.q, MPROT/PTOC1.Str.general, "
             "MMEAS/MMXU1.A.phsA.cVal, MMEAS/MMXU1.A.phsA.cVal.mag.f"}},
+    {"nodes.scd", "DS ",
+        {// Prefix, class and instance name the node, fc the attribute of a member without
+            // daName; a data set outside LLN0 takes its node's full name.
+            "DS NCTRL/LLN0.Positions goose=: NCTRL/CSWI1.Pos.stVal, NCTRL/CSWI2.Pos.stVal, NCTRL/Q0CSWI3.Pos.stVal, "
+            "NCTRL/CSWI2.Pos.stVal, NCTRL/CSWI2.BlkOpn.stVal",
+            "DS NCTRL/Q0CSWI3.Local goose=GC_Local: NCTRL/Q0CSWI3.Pos.q"}},
     {"no_name.scd", "",
         {"IED  (no_name.scd)", "LD LD0", "LN prefix= class=LLN0 inst= type=LLN0_T", "DO Beh",
             "DA LD0/LLN0.Beh.stVal fc=ST bType=Enum", "DS LD0/LLN0.DS goose=: LD0/LLN0.Beh.stVal"}},
@@ -119,7 +126,7 @@ const ModelCase modelCases[] = {
             "DA CLD0/GGIO1.Rec.rec.next.back fc=MX bType=Struct", "DA CLD0/GGIO1.Rec.rec.next.w fc=MX bType=INT32",
             "DA CLD0/GGIO1.Rec.rec.v fc=MX bType=INT32", "DO Mixed", "DA CLD0/GGIO1.Mixed.m fc=ST bType=Struct",
             "DA CLD0/GGIO1.Mixed.m.v fc=ST bType=INT32", "DO Ok", "DA CLD0/GGIO1.Ok.stVal fc=ST bType=BOOLEAN",
-            "DS CLD0/GGIO.DS goose=: CLD0/GGIO1.Ok.stVal"}},
+            "DS CLD0/GGIO1.DS goose=: CLD0/GGIO1.Ok.stVal"}},
 };
 
 TEST(SclReader, ReadsTheModelOfEachFixture)
@@ -138,6 +145,68 @@ TEST(SclReader, DataSetMembersAreTheAttributesOfTheTree)
     ASSERT_EQ(dataSet.attributes.size(), 5u);
     EXPECT_EQ(dataSet.attributes[2],
         device->findLogicalDevice("PROT")->findLogicalNode("PTOC")->findDataObject("Str")->findAttribute("general"));
+}
+
+// What earlier versions read, by the class alone, is kept beside the reading for the data sets
+// where it differs, with the member of each FCDA under both readings.
+TEST(SclReader, KeepsTheClassOnlyReadingWhereItDiffers)
+{
+    const auto device = readOk(Fixture("scl/nodes.scd"));
+    const auto refs = [](const std::vector<DataAttribute*>& members) {
+        QStringList list;
+        for (const DataAttribute* m : members)
+            list << m->reference;
+        return list;
+    };
+    const LogicalDevice& ld = *device->logicalDevices[0];
+    const DataSet& positions = *ld.logicalNodes[0]->dataSets[0];
+    ASSERT_TRUE(positions.classOnly);
+    EXPECT_EQ(positions.classOnly->reference, "NCTRL/LLN0.Positions");
+    // Every member from CSWI1, and without daName its first leaf whatever the fc; BlkOpn only CSWI2 has.
+    EXPECT_EQ(refs(positions.classOnly->members()),
+        QStringList({"NCTRL/CSWI1.Pos.stVal", "NCTRL/CSWI1.Pos.stVal", "NCTRL/CSWI1.Pos.stVal", "NCTRL/CSWI1.Pos.Oper.ctlVal"}));
+    ASSERT_EQ(positions.classOnly->pairs.size(), 5u);
+    EXPECT_EQ(positions.classOnly->pairs[4].second, nullptr);
+    const DataSet& local = *ld.logicalNodes[3]->dataSets[0];
+    ASSERT_TRUE(local.classOnly);
+    EXPECT_EQ(local.classOnly->reference, "NCTRL/CSWI.Local");
+    EXPECT_EQ(refs(local.classOnly->members()), QStringList({"NCTRL/CSWI1.Pos.q", "NCTRL/CSWI1.Pos.q"}));
+    EXPECT_EQ(local.classOnly->pairs[1].first, nullptr); // no CSWI9
+    // Read the same either way: nothing kept.
+    const auto bay = readOk(Fixture("scl/no_name.scd"));
+    EXPECT_FALSE(bay->logicalDevices[0]->logicalNodes[0]->dataSets[0]->classOnly);
+}
+
+// The full parse, the parse of the one IED, the file, memory and the model cache give the same
+// members and the same class-only reading, and so the same dump.
+TEST(SclReader, EveryReaderPathResolvesMembersAlike)
+{
+    const QString path = Fixture("scl/nodes.scd");
+    const auto lines = [](const Ied& device) {
+        QStringList list = Flatten(device, "DS ");
+        for (const auto& ld : device.logicalDevices)
+            for (const auto& ln : ld->logicalNodes)
+                for (const auto& ds : ln->dataSets)
+                    if (ds->classOnly)
+                        for (const auto& [member, byClass] : ds->classOnly->pairs)
+                            list << ds->classOnly->reference + ": " + (member ? member->reference : "-") + " / "
+                                    + (byClass ? byClass->reference : "-");
+        QString json;
+        QTextStream out(&json);
+        writeDeviceJson(device, out);
+        out.flush();
+        return list << json;
+    };
+    std::unique_ptr<Ied> fromFile, partly, fully, cached;
+    ASSERT_TRUE(readSclFile(path, "N", fromFile).ok);
+    ASSERT_TRUE(readSclData(readTestFile(path), path, "N", partly).ok);
+    ASSERT_TRUE(readSclDataFully(readTestFile(path), path, "N", fully).ok);
+    ModelCache cache;
+    ASSERT_TRUE(cache.take(path, "N", cached).ok);
+    const QStringList expected = lines(*fromFile);
+    EXPECT_EQ(expected.size(), 2 + 5 + 2 + 1);
+    for (const Ied* device : {partly.get(), fully.get(), cached.get()})
+        EXPECT_EQ(lines(*device), expected);
 }
 
 struct ShapeCase {

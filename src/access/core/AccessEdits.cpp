@@ -76,7 +76,14 @@ Removal removeDataSetRows(AccessList& access, std::vector<int> rows)
 void undoRemoval(AccessList& access, Removal& removal)
 {
     StringGrid& grid = removal.dataSets ? access.dataSetGrid : access.variableGrid;
-    for (size_t i = 0; i < removal.rows.size(); ++i) {
+    for (size_t i = 0; i < removal.rows.size() && removal.inPlace; ++i) {
+        const int row = removal.rows[i];
+        for (int col = 1; col < grid.colCount() && row < grid.rowCount(); ++col)
+            grid.setCell(col, row, removal.cells[i][col - 1]);
+        if (removal.dataSets && static_cast<size_t>(row) <= access.dataSets.size())
+            access.dataSets[static_cast<size_t>(row - 1)] = std::move(removal.entries[i]);
+    }
+    for (size_t i = 0; i < removal.rows.size() && !removal.inPlace; ++i) {
         const int row = insertRow(grid, removal.rows[i], removal.cells[i]);
         if (removal.dataSets)
             access.dataSets.insert(access.dataSets.begin() + (row - 1), std::move(removal.entries[i]));

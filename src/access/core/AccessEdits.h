@@ -9,9 +9,11 @@ class TextTable;
 // Edits of the access list that can be taken back, and what tells whether anything changed.
 
 // Rows taken out of the variables grid or the data set grid in one step, with their cells
-// (and data set entries), so that the step can be undone.
+// (and data set entries), so that the step can be undone. With `inPlace` the rows were not
+// taken out but changed where they are: undoing gives them their cells and entries back.
 struct Removal {
     bool dataSets = false;
+    bool inPlace = false;
     std::vector<int> rows; // the rows they had, ascending
     std::vector<QStringList> cells; // columns 1 on of each row
     std::vector<std::unique_ptr<DataSetEntry>> entries; // data set rows only, one per row

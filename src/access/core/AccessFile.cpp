@@ -3,10 +3,12 @@
 #include "access/core/AccessFileModel.h"
 #include "access/core/AccessOperations.h"
 #include "access/core/Catalog.h"
+#include "access/core/ClassOnlyDataSets.h"
 #include "scl/core/ModelCache.h"
 #include "base/Files.h"
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
+#include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
 #include <QDir>
 #include <QFileInfo>
@@ -256,7 +258,15 @@ private:
                 = index >= 0 && index < static_cast<qint32>(devices.size()) ? devices[static_cast<size_t>(index)].get() : nullptr;
             if (device && device->fileMissing)
                 keepMembers(item.members, *entry);
-            else {
+            else if (DataSet* dataSet
+                = device ? classOnlyDataSet(*device, item[AccessItem::DsReference].text, item.members) : nullptr) {
+                // Stored by an earlier version: every member is there, as it read the file then.
+                entry->dataSet = dataSet;
+                entry->classOnly = true;
+                const std::vector<DataAttribute*> members = dataSet->classOnly->members();
+                for (size_t i = 0; i < item.members.size(); ++i)
+                    entry->members.push_back(memberOf(item.members[i], members[i]));
+            } else {
                 if (device)
                     entry->dataSet = findDataSet(*device, grid.cell(DataSetColumn::Reference, row));
                 readMembers(item.members, *entry, row);
@@ -346,6 +356,31 @@ QStringList linesOf(const QList<Result>& results, const TextTable& texts)
 
 } // namespace
 
+namespace {
+
+// A stored IED name that the file no longer holds (a station file copied over the catalog copy,
+// a revised file that renamed the IED) is an error: the reader's first IED would silently take
+// the rows and the next save its name. Without a stored name the first IED is meant.
+Result storedIedOf(const QString& file, const QString& storedName, std::unique_ptr<Ied>& device)
+{
+    if (storedName.isEmpty() || device->name == storedName)
+        return Result::success();
+    std::vector<IedSummary> ieds;
+    if (Result listed = listSclIedsOfFile(file, ieds); !listed)
+        return listed;
+    QStringList names;
+    for (const IedSummary& ied : ieds) {
+        // Held, but read without a name (no type templates): the file as it has always read.
+        if (ied.name == storedName)
+            return Result::success();
+        names << ied.name;
+    }
+    catalogModels().giveBack(std::move(device));
+    return Result::failed(Text::ErrorSclIedNotInFile, {QFileInfo(file).fileName(), storedName, names.join(QStringLiteral(", "))});
+}
+
+} // namespace
+
 QString AccessFileReport::missingFilesWarning(const TextTable& texts) const
 {
     if (missingFiles.isEmpty())
@@ -382,6 +417,8 @@ void readCatalogDevices(const std::vector<StoredDevice>& items, const QString& c
         Result read;
         if (isCatalogFileName(fileName) && QFileInfo(file).isFile())
             read = catalogModels().take(file, item[0].text, device);
+        if (device && read)
+            read = storedIedOf(file, item[0].text, device);
         if (!device || !read) {
             // A file that is missing or cannot be read keeps its device's position, name and
             // file name, so that the entries' indexes stay right and the next save writes
@@ -391,6 +428,7 @@ void readCatalogDevices(const std::vector<StoredDevice>& items, const QString& c
             device->fileName = fileName;
             device->fileMissing = true;
             device->fileError = read.ok ? QString() : englishMessage(read);
+            device->iedNotInFile = read.textNumber == Text::ErrorSclIedNotInFile;
             if (read)
                 report.missingFiles << fileName;
             else

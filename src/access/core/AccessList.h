@@ -81,6 +81,10 @@ struct DataSetMember {
 struct DataSetEntry {
     DataSet* dataSet = nullptr; // not owned; null when no SCL data set matches
     std::vector<std::unique_ptr<DataSetMember>> members;
+    // Stored by an earlier version, which took each member from the first logical node of its
+    // class: reference and members are the data set's class-only reading (DataSet::classOnly),
+    // kept until the engineer updates them.
+    bool classOnly = false;
 };
 
 // Everything the access window edits, without any widget.

@@ -2,6 +2,7 @@
 #include "configuration/core/ConfigurationPaths.h"
 #include "access/core/AccessFile.h"
 #include "access/core/Catalog.h"
+#include "access/core/ClassOnlyDataSets.h"
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
 
@@ -39,7 +40,9 @@ public:
         const Ied& ied = *devices[static_cast<size_t>(i)];
         if (!ied.fileMissing)
             return &ied;
-        if (ied.fileError.isEmpty())
+        if (ied.iedNotInFile)
+            add("Index", Text::ErrorRowDeviceNotInFile, {ied.fileError});
+        else if (ied.fileError.isEmpty())
             add("Index", Text::ErrorRowDeviceFileMissing, {ied.fileName, ied.name, ConfigurationPaths::catalogFolderName});
         else
             add("Index", Text::ErrorRowDeviceFileUnreadable, {ied.fileName, ied.name, ied.fileError});
@@ -106,6 +109,10 @@ Problems checkRowsAgainstModels(
         const Ied* device = errors.device(item[DsIndex], devices);
         if (!device)
             continue;
+        if (const DataSet* earlier = classOnlyDataSet(*device, item[DsReference].text, item.members)) {
+            problems.push_back(classOnlyWarning(static_cast<int>(i) + 1, item[DsReference].text, *earlier, texts));
+            continue;
+        }
         const DataSet* dataSet = findDataSet(*device, item[DsReference].text);
         if (!dataSet)
             errors.add("Reference", Text::ErrorDataSetNotInModel, {item[DsReference].text, device->name});

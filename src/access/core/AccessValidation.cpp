@@ -276,7 +276,12 @@ Result validateAccessList(const AccessList& access, QChar decimalSeparator, cons
 {
     const AccessFileModel model = accessFileModelOf(access);
     const Problems rows = checkAccessRows(model, decimalSeparator, texts);
-    return firstProblem(rows.empty() ? checkRowsAgainstModels(model, access.devices, texts) : rows);
+    if (!rows.empty())
+        return firstProblem(rows);
+    // Warnings (data sets stored the earlier way) do not stop OK: the rows are written as they are.
+    Problems againstModels = checkRowsAgainstModels(model, access.devices, texts);
+    std::erase_if(againstModels, [](const Problem& p) { return p.severity != Problem::Severity::Error; });
+    return firstProblem(againstModels);
 }
 
 Result validateDataSet(const StringGrid& dataSetGrid, const std::vector<std::unique_ptr<DataSetEntry>>& dataSets, int row,

@@ -178,6 +178,8 @@ QString deviceListText(const Ied& device, const TextTable& texts)
 {
     if (!device.fileMissing)
         return QStringLiteral("%1 - %2").arg(device.name, device.fileName);
-    return fillPlaceholders(
-        texts[device.fileError.isEmpty() ? Text::DeviceFileMissing : Text::DeviceFileUnreadable], {device.name, device.fileName});
+    const int textNo = device.iedNotInFile ? Text::DeviceNotInFile
+        : device.fileError.isEmpty()       ? Text::DeviceFileMissing
+                                           : Text::DeviceFileUnreadable;
+    return fillPlaceholders(texts[textNo], {device.name, device.fileName});
 }

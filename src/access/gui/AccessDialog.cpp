@@ -285,6 +285,7 @@ void AccessDialog::loadOnShow()
         if (!warning.isEmpty())
             context.platform.messages->warning(warning);
     context.report(loaded);
+    editTools->offerDataSetUpdate();
 }
 
 void AccessDialog::refreshGrids()

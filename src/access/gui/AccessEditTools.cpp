@@ -1,4 +1,5 @@
 #include "access/gui/AccessEditTools.h"
+#include "access/core/ClassOnlyDataSets.h"
 #include "base/TextNumbers.h"
 #include "base/gui/AppContext.h"
 #include "access/gui/DataArrayPage.h"
@@ -34,11 +35,14 @@ AccessEditTools::AccessEditTools(
     m_undoButton = button("Btn_Undo");
     m_exportButton = button("Btn_ExportCsv");
     m_importButton = button("Btn_ImportCsv");
+    m_updateButton = button("Btn_UpdateDataSets");
     m_undoButton->setEnabled(false);
+    m_updateButton->setVisible(false);
     auto* undoKey = new QShortcut(QKeySequence::Undo, window);
 
     connect(m_undoButton, &QPushButton::clicked, this, &AccessEditTools::undo);
     connect(undoKey, &QShortcut::activated, this, &AccessEditTools::undo);
+    connect(m_updateButton, &QPushButton::clicked, this, &AccessEditTools::offerDataSetUpdate);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { PointListExchange::exportFile(m_access, m_context); });
     connect(m_importButton, &QPushButton::clicked, this, [this] {
         if (!PointListExchange::importFile(m_access, m_context))
@@ -46,6 +50,7 @@ AccessEditTools::AccessEditTools(
         // Rows removed before refer to rows that are gone.
         m_removals.clear();
         m_undoButton->setEnabled(false);
+        showUpdateButton();
         emit rowsChanged();
         if (m_page->isVisible())
             m_page->recompute();
@@ -62,6 +67,8 @@ void AccessEditTools::retranslate()
         buttons[i]->setText(t[Text::ExportCsv + i]);
         buttons[i]->setToolTip(t[Text::ExchangeButtonHints + i]);
     }
+    m_updateButton->setText(t[Text::UpdateDataSetsCaption]);
+    m_updateButton->setToolTip(t[Text::UpdateDataSetsHint]);
     for (GridFill* fill : m_fills)
         fill->setText(t[Text::FillDown]);
     m_page->retranslate();
@@ -73,10 +80,32 @@ void AccessEditTools::loaded()
     devicesChanged();
 }
 
+void AccessEditTools::showUpdateButton() { m_updateButton->setVisible(hasClassOnlyDataSets(m_access)); }
+
+void AccessEditTools::offerDataSetUpdate()
+{
+    const QStringList changes = classOnlyChanges(m_access, m_context.texts);
+    if (changes.isEmpty())
+        return showUpdateButton();
+    const TextTable& t = m_context.texts;
+    constexpr qsizetype shown = 30; // the box must still fit the screen
+    QStringList lines = changes.mid(0, shown);
+    if (changes.size() > shown)
+        lines << QStringLiteral("...");
+    if (!m_context.platform.messages->askYesNo(
+            t[Text::QuestionUpdateClassOnly] + u'\n' + lines.join(u'\n') + u'\n' + t[Text::QuestionUpdateClassOnlyEnd]))
+        return;
+    m_removals.push(updateClassOnlyDataSets(m_access));
+    m_undoButton->setEnabled(!m_removals.isEmpty());
+    showUpdateButton();
+    emit rowsChanged();
+}
+
 void AccessEditTools::devicesChanged()
 {
     m_removals.clear();
     m_undoButton->setEnabled(false);
+    showUpdateButton();
 }
 
 bool AccessEditTools::mayDiscard()
@@ -134,6 +163,7 @@ void AccessEditTools::removeSelectedRows()
     else
         return;
     m_undoButton->setEnabled(!m_removals.isEmpty());
+    showUpdateButton();
     emit rowsChanged();
 }
 
@@ -146,6 +176,7 @@ void AccessEditTools::undo()
     const int firstRow = removal.rows.front();
     undoRemoval(m_access, removal);
     m_undoButton->setEnabled(!m_removals.isEmpty());
+    showUpdateButton();
     emit rowsChanged();
     m_tabs->setCurrentWidget(grid->parentWidget());
     grid->setCurrent(VariableColumn::Index, std::min(firstRow, grid->gridModel()->grid().rowCount() - 1));

@@ -13,7 +13,7 @@ class QTabWidget;
 
 // What the access window adds to its grids so that work is neither lost nor repeated: the
 // "Data array" page, Export CSV / Import CSV, removal of several rows with Undo (Ctrl+Z),
-// Fill down, the question before changes are discarded, the warning before overlapping entries
+// Fill down, the update of data sets stored the earlier way, the question before changes are discarded, the warning before overlapping entries
 // are saved and the focus on the cell a validation error names.
 class AccessEditTools : public QObject {
     Q_OBJECT
@@ -39,6 +39,9 @@ public:
     void showErrorCell(const Result& failed);
     // Removes the selected rows of the page shown (the current row when none is selected).
     void removeSelectedRows();
+    // Offers to update the data sets stored with members of the first logical node of their
+    // class, listing what changes; Yes updates them in one step that Undo takes back.
+    void offerDataSetUpdate();
 
 signals:
     // Rows were removed, brought back or imported: the grids must be shown again.
@@ -46,6 +49,7 @@ signals:
 
 private:
     void undo();
+    void showUpdateButton();
     void showEntry(const ArrayUser& user);
     std::vector<int> selectedRows(GridView* grid) const;
 
@@ -58,6 +62,7 @@ private:
     QPushButton* m_exportButton;
     QPushButton* m_importButton;
     QPushButton* m_undoButton;
+    QPushButton* m_updateButton;
     RemovalHistory m_removals;
     QByteArray m_opened; // the access list as loaded
 };

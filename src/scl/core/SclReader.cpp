@@ -74,9 +74,16 @@ private:
     }
 };
 
-// Resolves data set members as the finders do (first logical device of that instance,
-// first logical node of that class, depth-first first data object and attribute of that
-// name), through indexes built on first use, so that many members stay linear.
+// A data set member as an FCDA element names it.
+struct MemberNames {
+    QString ldInst, prefix, lnClass, lnInst, doName, daName, fc;
+};
+
+// Resolves data set members as the finders do (first logical device of that instance, the
+// logical node of that prefix, class and instance, depth-first first data object and attribute
+// of that name and functional constraint), through indexes built on first use, so that many
+// members stay linear. It also gives the member that earlier versions found through the first
+// node of the class alone, whatever the constraint, so that what they stored is known again.
 class MemberResolver {
 public:
     explicit MemberResolver(const Ied& device)
@@ -86,28 +93,53 @@ public:
                 logicalDevices.insert(ld->name, ld.get());
     }
 
-    DataAttribute* resolve(const QString& ldInst, const QString& lnClass, const QString& doName, const QString& daName)
+    DataAttribute* resolve(const MemberNames& names)
     {
-        if (ldInst.isEmpty() || lnClass.isEmpty() || doName.isEmpty())
-            return nullptr;
-        LogicalDevice* ld = logicalDevices.value(ldInst);
+        LogicalDevice* ld = logicalDevice(names);
         if (!ld)
             return nullptr;
-        LogicalNode* ln = lnIndex(*ld).value(lnClass);
-        if (!ln)
-            return nullptr;
-        DataObject* dataObject = doIndex(*ln).value(doName);
+        // LLN0 is once in a logical device, without prefix or instance, however a file names it.
+        const bool lln0 = names.lnClass == u"LLN0";
+        const QString key = lln0 ? names.lnClass : nodeKey(names.prefix, names.lnClass, names.lnInst);
+        LogicalNode* ln = (lln0 ? classIndex(*ld) : nameIndex(*ld)).value(key);
+        DataObject* dataObject = ln ? doIndex(*ln).value(names.doName) : nullptr;
         if (!dataObject)
             return nullptr;
-        return daName.isEmpty() ? dataObject->firstLeaf() : daIndex(*dataObject).value(daName);
+        if (names.daName.isEmpty())
+            return dataObject->firstLeaf(names.fc);
+        DataAttribute* first = daIndex(*dataObject).value(names.daName);
+        if (!first || names.fc.isEmpty() || first->fc == names.fc)
+            return first;
+        return dataObject->findAttribute(names.daName, names.fc);
+    }
+
+    DataAttribute* resolveByClass(const MemberNames& names)
+    {
+        LogicalDevice* ld = logicalDevice(names);
+        LogicalNode* ln = ld ? classIndex(*ld).value(names.lnClass) : nullptr;
+        DataObject* dataObject = ln ? doIndex(*ln).value(names.doName) : nullptr;
+        if (!dataObject)
+            return nullptr;
+        return names.daName.isEmpty() ? dataObject->firstLeaf() : daIndex(*dataObject).value(names.daName);
     }
 
 private:
     QHash<QString, LogicalDevice*> logicalDevices;
-    std::unordered_map<const LogicalDevice*, QHash<QString, LogicalNode*>> logicalNodes;
+    std::unordered_map<const LogicalDevice*, QHash<QString, LogicalNode*>> byClass, byName;
     std::unordered_map<const LogicalNode*, QHash<QString, DataObject*>> dataObjects;
     std::unordered_map<const DataObject*, QHash<QString, DataAttribute*>> dataAttributes;
 
+    LogicalDevice* logicalDevice(const MemberNames& names) const
+    {
+        if (names.ldInst.isEmpty() || names.lnClass.isEmpty() || names.doName.isEmpty())
+            return nullptr;
+        return logicalDevices.value(names.ldInst);
+    }
+    // The three parts apart, so that no two nodes share a key.
+    static QString nodeKey(const QString& prefix, const QString& lnClass, const QString& inst)
+    {
+        return prefix % u'\x1F' % lnClass % u'\x1F' % inst;
+    }
     template <typename T> static void addFirst(QHash<QString, T*>& index, const QString& name, T* item)
     {
         if (!index.contains(name))
@@ -126,12 +158,20 @@ private:
     static const std::vector<std::unique_ptr<DataObject>>& subDOs(const DataObject& d) { return d.dataObjects; }
     static const std::vector<std::unique_ptr<DataAttribute>>& components(const DataAttribute& a) { return a.attributes; }
 
-    const QHash<QString, LogicalNode*>& lnIndex(const LogicalDevice& ld)
+    const QHash<QString, LogicalNode*>& classIndex(const LogicalDevice& ld)
     {
-        auto [it, added] = logicalNodes.try_emplace(&ld);
+        auto [it, added] = byClass.try_emplace(&ld);
         if (added)
             for (const auto& ln : ld.logicalNodes)
                 addFirst(it->second, ln->lnClass, ln.get());
+        return it->second;
+    }
+    const QHash<QString, LogicalNode*>& nameIndex(const LogicalDevice& ld)
+    {
+        auto [it, added] = byName.try_emplace(&ld);
+        if (added)
+            for (const auto& ln : ld.logicalNodes)
+                addFirst(it->second, nodeKey(ln->prefix, ln->lnClass, ln->inst), ln.get());
         return it->second;
     }
     const QHash<QString, DataObject*>& doIndex(const LogicalNode& ln)
@@ -254,7 +294,8 @@ private:
     void decodeDo(const pugi::xml_node& element, const QString& strReference, DataObject& dataObject);
     void decodeDa(const pugi::xml_node& element, const QString& strReference, const QString& fcFather, DataAttribute& da);
     void decodeLnDataSet(const pugi::xml_node& element, const QString& strReference, LogicalNode& ln, MemberResolver& resolver);
-    void decodeDataSet(const pugi::xml_node& element, const QString& strReference, DataSet& dataSet, MemberResolver& resolver);
+    void decodeDataSet(const pugi::xml_node& element, const QString& strReference, const QString& classOnlyReference,
+        DataSet& dataSet, MemberResolver& resolver);
     void decodeLnGoose(const pugi::xml_node& element, LogicalNode& ln, QHash<QString, DataSet*>& dataSets);
 };
 
@@ -375,15 +416,16 @@ void SclDecoder::decodeLnDataSet(
 {
     if (!*attr(element, "lnType"))
         return;
-    // Prefix and instance are not part of a data set reference.
-    const QString reference = strReference % u'/' % text(attr(element, "lnClass"));
+    // The node's full name, as in the references of its data objects.
+    const QString reference = strReference % u'/' % ln.fullName();
     if (!spend(reference))
         return;
+    const QString classOnlyReference = strReference % u'/' % ln.lnClass;
     for (pugi::xml_node n = element.first_child(); n && !failed(); n = n.next_sibling()) {
         if (!isElement(n, "DataSet"))
             continue;
         ln.dataSets.push_back(std::make_unique<DataSet>());
-        decodeDataSet(n, reference, *ln.dataSets.back(), resolver);
+        decodeDataSet(n, reference, classOnlyReference, *ln.dataSets.back(), resolver);
     }
     QHash<QString, DataSet*> byName; // filled on the first GOOSE control block
     for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
@@ -391,22 +433,32 @@ void SclDecoder::decodeLnDataSet(
             decodeLnGoose(n, ln, byName);
 }
 
-void SclDecoder::decodeDataSet(
-    const pugi::xml_node& element, const QString& strReference, DataSet& dataSet, MemberResolver& resolver)
+void SclDecoder::decodeDataSet(const pugi::xml_node& element, const QString& strReference, const QString& classOnlyReference,
+    DataSet& dataSet, MemberResolver& resolver)
 {
     dataSet.name = QString::fromUtf8(attr(element, "name"));
     dataSet.desc = text(attr(element, "desc"));
     dataSet.reference = strReference % u'.' % dataSet.name;
     if (!spend(dataSet.reference))
         return;
+    DataSet::ClassOnlyReading classOnly{classOnlyReference % u'.' % dataSet.name, {}};
+    bool differs = classOnly.reference != dataSet.reference;
     for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) {
         if (!isElement(n, "FCDA"))
             continue;
         // Names are compared whole: a daName such as mag.f finds nothing and is dropped.
-        if (DataAttribute* member = resolver.resolve(
-                text(attr(n, "ldInst")), text(attr(n, "lnClass")), text(attr(n, "doName")), text(attr(n, "daName"))))
+        const MemberNames names{text(attr(n, "ldInst")), text(attr(n, "prefix")), text(attr(n, "lnClass")),
+            text(attr(n, "lnInst")), text(attr(n, "doName")), text(attr(n, "daName")), text(attr(n, "fc"))};
+        DataAttribute* member = resolver.resolve(names);
+        DataAttribute* byClass = resolver.resolveByClass(names);
+        if (member)
             dataSet.attributes.push_back(member);
+        if (member || byClass)
+            classOnly.pairs.emplace_back(member, byClass);
+        differs = differs || member != byClass;
     }
+    if (differs)
+        dataSet.classOnly = std::make_unique<DataSet::ClassOnlyReading>(std::move(classOnly));
 }
 
 void SclDecoder::decodeLnGoose(const pugi::xml_node& element, LogicalNode& ln, QHash<QString, DataSet*>& dataSets)
