@@ -179,5 +179,23 @@ inline constexpr int coreMessages[] = {
     UnmatchedMembersNoDataSet,
     UnmatchedMembers,
     ImportOtherType,
+    // Differences and the copies of what was sent.
+    ErrorNothingSent,
+    ErrorSentCopyNotKept,
+    ErrorNotAnImage,
+    ErrorImagesOfTwoKinds,
+    ErrorSentRecord,
+    SentNotComparable,
+    DiffSetting,
+    DiffCatalogFile,
+    DiffDevice,
+    DiffVariable,
+    DiffDataSet,
+    DiffMember,
+    DiffImage,
+    DiffAdded,
+    DiffRemoved,
+    DiffChanged,
+    DiffValueChanged,
 };
 } // namespace Text
