@@ -131,7 +131,10 @@ Result readSentCopy(const QString& folder, SentCopy& copy)
     const QString shown = QDir::toNativeSeparators(paths.sentRecordFile());
     for (const CsvRecord& r : table.records) {
         const QString key = r.fields.value(0), value = r.fields.value(1);
-        bool known = r.fields.size() == 2;
+        // "catalog" names a file and its hash; every other key has one value.
+        bool known = r.fields.size() == (key == QLatin1String("catalog") ? 3 : 2);
+        if (!known)
+            return Result::failed(Text::ErrorSentRecord, {shown, QString::number(r.line)});
         if (key == QLatin1String("time"))
             copy.started = QDateTime::fromString(value, Qt::ISODate);
         else if (key == QLatin1String("ended"))
@@ -139,10 +142,10 @@ Result readSentCopy(const QString& folder, SentCopy& copy)
         else if (key == QLatin1String("address"))
             copy.address = value;
         else if (key == QLatin1String("option"))
-            copy.option = value.toInt(&known) * (known ? 1 : 0);
+            copy.option = value.toInt(&known);
         else if (key == QLatin1String("outcome"))
             copy.outcome = value;
-        else if (key == QLatin1String("catalog") && r.fields.size() == 3)
+        else if (key == QLatin1String("catalog"))
             copy.content.catalog[value] = r.fields[2].toLatin1();
         else
             known = false;
