@@ -115,7 +115,7 @@ TEST_P(ConfigurationDiffCases, ListsWhatChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ConfigurationDiffCases, testing::ValuesIn(diffCases), [](const auto& info) { return std::string(info.param.name); });
+    Cases, ConfigurationDiffCases, testing::ValuesIn(diffCases), [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ConfigurationDiff, ARowKeepsItsDeviceWhenADeviceBeforeItIsRemoved)
 {

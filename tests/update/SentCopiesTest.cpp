@@ -155,7 +155,7 @@ TEST_P(SentSummaryCases, SaysWhatChangedSinceTheLastSuccessfulUpdate)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SentSummaryCases, testing::ValuesIn(summaryCases), [](const auto& info) { return std::string(info.param.name); });
+    Cases, SentSummaryCases, testing::ValuesIn(summaryCases), [](const auto& row) { return std::string(row.param.name); });
 
 // The folder of copies is no configuration of its own to whatever walks a configuration folder.
 TEST(SentCopies, TheFolderOfCopiesDisturbsNothingThatWalksTheConfiguration)
