@@ -45,7 +45,8 @@ int compareImageFolders(const ConfigurationPaths& a, const ConfigurationPaths& b
         QByteArray before, after;
         if (!readImage(files[i][0], before, err) || !readImage(files[i][1], after, err))
             return trouble;
-        if (const Result compared = compareImages(files[i][0], bytesOf(before), files[i][1], bytesOf(after), names[i], differences);
+        if (const Result compared
+            = compareImages(files[i][0], bytesOf(before), files[i][1], bytesOf(after), names[i], differences);
             !compared)
             return failed(compared, err);
     }

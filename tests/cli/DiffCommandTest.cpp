@@ -41,7 +41,11 @@ struct ExitCase {
 TEST(DiffCommand, ExitsAsDiffDoes)
 {
     const ExitCase cases[] = {
-        {"equal", [](Pair& p) { return QStringList{"diff", p.a, p.b}; }, 0, "", ""},
+        {"equal",
+            [](Pair& p) {
+                return QStringList{"diff", p.a, p.b};
+            },
+            0, "", ""},
         {"different",
             [](Pair& p) {
                 writeTestFile(ConfigurationPaths(p.b).accessFile(), accessFileXml({With(exampleVariable(), {{"Time", "750"}})}));
@@ -56,23 +60,41 @@ TEST(DiffCommand, ExitsAsDiffDoes)
                 return QStringList{"diff", "--format", "csv", p.a, p.b};
             },
             1, "part,item,change,field,old,new\nsetting,IEC61850_Client_VLAN,changed,,0,12\n", ""},
-        {"csv of equal configurations", [](Pair& p) { return QStringList{"diff", "--format=csv", p.a, p.b}; }, 0,
-            "part,item,change,field,old,new\n", ""},
-        {"missing configuration", [](Pair& p) { return QStringList{"diff", p.a, p.dir.filePath("none")}; }, 2, "",
-            "swquelmor-cli diff: "},
+        {"csv of equal configurations",
+            [](Pair& p) {
+                return QStringList{"diff", "--format=csv", p.a, p.b};
+            },
+            0, "part,item,change,field,old,new\n", ""},
+        {"missing configuration",
+            [](Pair& p) {
+                return QStringList{"diff", p.a, p.dir.filePath("none")};
+            },
+            2, "", "swquelmor-cli diff: "},
         {"unreadable access file",
             [](Pair& p) {
                 writeTestFile(ConfigurationPaths(p.b).accessFile(), "<IEC_68850_Client>");
                 return QStringList{"diff", p.a, p.b};
             },
             2, "", "swquelmor-cli diff: "},
-        {"unknown format", [](Pair& p) { return QStringList{"diff", "--format=xml", p.a, p.b}; }, 2, "", "usage: "},
-        {"one configuration only", [](Pair& p) { return QStringList{"diff", p.a}; }, 2, "", "usage: "},
-        {"nothing sent yet", [](Pair& p) { return QStringList{"diff", "--sent", p.a}; }, 2, "",
-            "swquelmor-cli diff: Nothing has been sent from "},
+        {"unknown format",
+            [](Pair& p) {
+                return QStringList{"diff", "--format=xml", p.a, p.b};
+            },
+            2, "", "usage: "},
+        {"one configuration only",
+            [](Pair& p) {
+                return QStringList{"diff", p.a};
+            },
+            2, "", "usage: "},
+        {"nothing sent yet",
+            [](Pair& p) {
+                return QStringList{"diff", "--sent", p.a};
+            },
+            2, "", "swquelmor-cli diff: Nothing has been sent from "},
         {"images differing in one field",
             [](Pair& p) {
-                writeTestFile(ConfigurationPaths(p.b).accessFile(), accessFileXml({With(exampleVariable(), {{"Position", "16"}})}));
+                writeTestFile(
+                    ConfigurationPaths(p.b).accessFile(), accessFileXml({With(exampleVariable(), {{"Position", "16"}})}));
                 Pair::build(p.a);
                 Pair::build(p.b);
                 return QStringList{"diff", "--images", ConfigurationPaths(p.a).bank2File(), ConfigurationPaths(p.b).bank2File()};
@@ -91,7 +113,11 @@ TEST(DiffCommand, ExitsAsDiffDoes)
                 return QStringList{"diff", "--images", ConfigurationPaths(p.a).bank1File(), ConfigurationPaths(p.a).bank2File()};
             },
             2, "", "swquelmor-cli diff: "},
-        {"image missing", [](Pair& p) { return QStringList{"diff", "--images", p.a, p.b}; }, 2, "", "swquelmor-cli diff: "},
+        {"image missing",
+            [](Pair& p) {
+                return QStringList{"diff", "--images", p.a, p.b};
+            },
+            2, "", "swquelmor-cli diff: "},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,11 +55,15 @@ const DiffCase diffCases[] = {
     {"CatalogFileAdded", [](Side& s) { s.extraCatalog["Station.scd"] = "<SCL/>"; }, {"catalog file Station.scd: added"}},
     {"CatalogFileRemoved", [](Side& s) { s.extraCatalog.clear(); }, {"catalog file Relay.cid: removed"}},
     {"RowAdded",
-        [](Side& s) { s.variables.push_back(With(exampleVariable(), {{"Reference", "LD0/MMXU1.TotVAr.mag.f"}})); },
+        [](Side& s) {
+            s.variables.push_back(With(exampleVariable(), {{"Reference", "LD0/MMXU1.TotVAr.mag.f"}}));
+        },
         {"variable LD0/MMXU1.TotVAr.mag.f: added"}},
     {"RowRemoved", [](Side& s) { s.variables.clear(); }, {"variable " + variable + ": removed"}},
     {"RowFieldsChanged",
-        [](Side& s) { s.variables[0] = With(exampleVariable(), {{"Position", "12"}, {"Mnemonic", "P total"}}); },
+        [](Side& s) {
+            s.variables[0] = With(exampleVariable(), {{"Position", "12"}, {"Mnemonic", "P total"}});
+        },
         {"variable " + variable + ": Position: 10 -> 12", "variable " + variable + ": Mnemonic: Total power -> P total"}},
     // Two rows of one reference are told apart by their order.
     {"SecondRowOfOneReference",
@@ -67,9 +71,15 @@ const DiffCase diffCases[] = {
             s.variables = {exampleVariable(), With(exampleVariable(), {{"ReadWrite", "Write"}})};
         },
         {"variable " + variable + " #2: added"}},
-    {"DataSetFieldChanged", [](Side& s) { s.dataSetAttrs = With(exampleDataSet(), {{"Time", "1000"}}); },
+    {"DataSetFieldChanged",
+        [](Side& s) {
+            s.dataSetAttrs = With(exampleDataSet(), {{"Time", "1000"}});
+        },
         {"data set IED1LD0/LLN0.DS1: Time: 2000 -> 1000"}},
-    {"MemberFieldChanged", [](Side& s) { s.members[0][1] = With(exampleMember(2), {{"Position", "200"}}); },
+    {"MemberFieldChanged",
+        [](Side& s) {
+            s.members[0][1] = With(exampleMember(2), {{"Position", "200"}});
+        },
         {"data set IED1LD0/LLN0.DS1, member 2 (IED1LD0/GGIO1.AnIn2.mag.i): Position: 108 -> 200"}},
     {"MemberAdded", [](Side& s) { s.members[0].push_back(exampleMember(4)); },
         {"data set IED1LD0/LLN0.DS1, member 4 (IED1LD0/GGIO1.AnIn4.mag.i): added"}},
@@ -85,11 +95,14 @@ const DiffCase diffCases[] = {
             "data set IED1LD0/LLN0.DS1, member 3 (IED1LD0/GGIO1.AnIn3.mag.i): Position: 112 -> 108"}},
     {"DataSetRemoved", [](Side& s) { s.members.clear(); }, {"data set IED1LD0/LLN0.DS1: removed"}},
     // A value holding a placeholder is shown as it is.
-    {"ValueWithPercentSigns", [](Side& s) { s.variables[0] = With(exampleVariable(), {{"Mnemonic", "%1 %2"}}); },
+    {"ValueWithPercentSigns",
+        [](Side& s) {
+            s.variables[0] = With(exampleVariable(), {{"Mnemonic", "%1 %2"}});
+        },
         {"variable " + variable + ": Mnemonic: Total power -> %1 %2"}},
 };
 
-class ConfigurationDiffCases : public testing::TestWithParam<DiffCase> {};
+class ConfigurationDiffCases : public testing::TestWithParam<DiffCase> { };
 
 TEST_P(ConfigurationDiffCases, ListsWhatChanged)
 {
@@ -139,8 +152,7 @@ TEST(ConfigurationDiff, ARowKeepsItsDeviceWhenADeviceBeforeItIsRemoved)
 TEST(ConfigurationDiff, CsvNamesPartItemChangeFieldAndBothValues)
 {
     const Differences d = {{Difference::Part::Setting, Difference::Change::Changed, "EtherNetIP_IP4", {}, "5", "6"},
-        {Difference::Part::Member, Difference::Change::Changed, "DS1\t2\tIED1LD0/GGIO1.AnIn2.mag.i", "Mnemonic", "",
-            "a, \"b\""}};
+        {Difference::Part::Member, Difference::Change::Changed, "DS1\t2\tIED1LD0/GGIO1.AnIn2.mag.i", "Mnemonic", "", "a, \"b\""}};
     EXPECT_EQ(differencesCsv(d),
         "part,item,change,field,old,new\n"
         "setting,EtherNetIP_IP4,changed,,5,6\n"
@@ -206,8 +218,8 @@ TEST(ImageDiff, ImagesOfTwoKindsOrNoImageAreErrors)
     ImagePair pair;
     buildPair(pair, {});
     Differences d;
-    EXPECT_EQ(compareImages("a.bin", pair.before.bank1(), "b.bin", pair.after.bank2(), {}, d).textNumber,
-        Text::ErrorImagesOfTwoKinds);
+    EXPECT_EQ(
+        compareImages("a.bin", pair.before.bank1(), "b.bin", pair.after.bank2(), {}, d).textNumber, Text::ErrorImagesOfTwoKinds);
     const quint8 junk[] = {1, 2, 3};
     EXPECT_EQ(compareImages("a.bin", junk, "b.bin", pair.after.bank2(), {}, d).textNumber, Text::ErrorNotAnImage);
     EXPECT_TRUE(d.empty());

@@ -56,9 +56,9 @@ TEST(SentCopies, ACopyHoldsWhatWasSentAndItsRecord)
     s.keep();
     ASSERT_EQ(s.copyNames(), QStringList{"2026-03-04_10-20-30"});
     const ConfigurationPaths copy(sentCopyFolders(s.paths()).first());
-    for (const auto& [original, kept] : {std::pair{s.paths().communicationFile(), copy.communicationFile()},
-             {s.paths().accessFile(), copy.accessFile()}, {s.paths().bank1File(), copy.bank1File()},
-             {s.paths().bank2File(), copy.bank2File()}}) {
+    for (const auto& [original, kept] :
+        {std::pair{s.paths().communicationFile(), copy.communicationFile()}, {s.paths().accessFile(), copy.accessFile()},
+            {s.paths().bank1File(), copy.bank1File()}, {s.paths().bank2File(), copy.bank2File()}}) {
         SCOPED_TRACE(kept.toStdString());
         EXPECT_EQ(readTestFile(kept), readTestFile(original));
     }
@@ -138,7 +138,7 @@ const SummaryCase summaryCases[] = {
         {"The last successful update cannot be compared: "}, true},
 };
 
-class SentSummaryCases : public testing::TestWithParam<SummaryCase> {};
+class SentSummaryCases : public testing::TestWithParam<SummaryCase> { };
 
 TEST_P(SentSummaryCases, SaysWhatChangedSinceTheLastSuccessfulUpdate)
 {

@@ -555,7 +555,7 @@ struct SentCopyCase {
 };
 void PrintTo(const SentCopyCase& c, std::ostream* out) { *out << c.name; }
 
-class UpdateDialogSentCopy : public testing::TestWithParam<SentCopyCase> {};
+class UpdateDialogSentCopy : public testing::TestWithParam<SentCopyCase> { };
 
 TEST_P(UpdateDialogSentCopy, KeptOnlyFromARunThatSentTheConfigurationAndEndedWithExitCode0)
 {
@@ -578,7 +578,8 @@ TEST_P(UpdateDialogSentCopy, KeptOnlyFromARunThatSentTheConfigurationAndEndedWit
     QTest::qWait(10);
     const QStringList copies = sentCopyFolders(run.paths());
     ASSERT_EQ(copies.size(), c.kept ? 1 : 0);
-    EXPECT_EQ(run.fakes.messages.texts("warning").size(), c.warnings) << run.fakes.messages.texts("warning").join('\n').toStdString();
+    EXPECT_EQ(run.fakes.messages.texts("warning").size(), c.warnings)
+        << run.fakes.messages.texts("warning").join('\n').toStdString();
     if (c.kept) {
         const ConfigurationPaths copy(copies[0]);
         EXPECT_EQ(readTestFile(copy.bank2File()), "request tables");

@@ -17,10 +17,7 @@ using Change = Difference::Change;
 
 // How a row shows the device it was taken from: by IED and file, so that a device removed
 // before it in the list (which moves its Index) is no change of the row.
-QString deviceText(const StoredDevice& device)
-{
-    return device[0].text + QStringLiteral(" - ") + device[1].text;
-}
+QString deviceText(const StoredDevice& device) { return device[0].text + QStringLiteral(" - ") + device[1].text; }
 
 QString rowDevice(const std::vector<StoredDevice>& devices, const StoredAttribute& index)
 {
@@ -30,8 +27,7 @@ QString rowDevice(const std::vector<StoredDevice>& devices, const StoredAttribut
 }
 
 // Items keyed by reference; the k-th item of one reference is "REF #k" from the second on.
-template <typename Item>
-std::vector<QString> itemKeys(const std::vector<Item>& items, size_t referenceAt)
+template <typename Item> std::vector<QString> itemKeys(const std::vector<Item>& items, size_t referenceAt)
 {
     QHash<QString, int> seen;
     std::vector<QString> keys;
@@ -61,8 +57,7 @@ public:
     // Items of two lists matched by key: removed and changed ones in the order of `before`,
     // then the added ones in the order of `after`.
     template <typename Item, typename Compare>
-    void matched(Part part, const std::vector<Item>& before, const std::vector<Item>& after, size_t referenceAt,
-        Compare compare)
+    void matched(Part part, const std::vector<Item>& before, const std::vector<Item>& after, size_t referenceAt, Compare compare)
     {
         const std::vector<QString> beforeKeys = itemKeys(before, referenceAt), afterKeys = itemKeys(after, referenceAt);
         QHash<QString, size_t> afterAt;

@@ -59,8 +59,7 @@ Result compareImages(const QString& beforeFile, std::span<const quint8> before, 
             const QString name = inA ? ra[i].fields[f].first : r.fields[f].first;
             const QString va = inA ? ra[i].fields[f].second : QString(), vb = inB ? r.fields[f].second : QString();
             if (va != vb || !inA || !inB)
-                differences.push_back(
-                    {Difference::Part::Image, Difference::Change::Changed, itemOf(ra[i].title), name, va, vb});
+                differences.push_back({Difference::Part::Image, Difference::Change::Changed, itemOf(ra[i].title), name, va, vb});
         }
     }
     for (const Record& r : rb)

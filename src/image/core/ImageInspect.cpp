@@ -281,8 +281,7 @@ Inspection inspectImage(std::span<const quint8> bytes)
                 .arg(ParameterBlock::size)
                 .arg(hex(requestTablesAddress))
                 .arg(size),
-        1,
-        {}};
+        1, {}};
 }
 
 } // namespace Image

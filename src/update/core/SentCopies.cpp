@@ -90,8 +90,8 @@ Result keepSentCopy(const ConfigurationPaths& configuration, const SentFiles& fi
     if (files.hasAccessFile)
         if (Result written = writeFileAtomically(copy.accessFile(), files.accessFile); !written)
             return fail(written);
-    const FileContents contents[] = {{copy.bank1File(), files.bank1}, {copy.bank2File(), files.bank2},
-        {copy.sentRecordFile(), recordOf(files, outcome)}};
+    const FileContents contents[]
+        = {{copy.bank1File(), files.bank1}, {copy.bank2File(), files.bank2}, {copy.sentRecordFile(), recordOf(files, outcome)}};
     for (const FileContents& file : contents)
         if (Result written = writeFileAtomically(file.path, file.data); !written)
             return fail(written);

@@ -38,8 +38,8 @@ Result takeSentFiles(const ConfigurationPaths& configuration, SentFiles& files);
 // the run's start, written under a hidden name and renamed when complete (so that a copy is
 // whole or absent), then removes the oldest copies beyond `keep`. What an interrupted copy
 // left behind goes as well.
-Result keepSentCopy(const ConfigurationPaths& configuration, const SentFiles& files, const QString& outcome,
-    int keep = keptSentRuns);
+Result keepSentCopy(
+    const ConfigurationPaths& configuration, const SentFiles& files, const QString& outcome, int keep = keptSentRuns);
 
 // The folders of the copies kept, oldest first (the names sort by time).
 QStringList sentCopyFolders(const ConfigurationPaths& configuration);
