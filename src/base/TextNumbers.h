@@ -446,5 +446,32 @@ enum : int {
     ClassOnlyMemberDropped = 2109, // member number, bType and reference
     UpdateDataSetsCaption = 2110,
     UpdateDataSetsHint = 2111,
+    // Differences between two configurations or two device images, and the copies of what
+    // update runs sent to the device.
+    DiffSetting = 2200,
+    DiffCatalogFile = 2201,
+    DiffDevice = 2202,
+    DiffVariable = 2203,
+    DiffDataSet = 2204,
+    DiffMember = 2205, // data set reference, member number
+    DiffImage = 2206,
+    DiffAdded = 2207, // what (one of the texts above), the item
+    DiffRemoved = 2208,
+    DiffChanged = 2209, // what, the item, the field, before, after
+    DiffValueChanged = 2210, // what, the item, before, after
+    // What the update summary says has changed since the last successful update.
+    SentNoEarlierUpdate = 2220,
+    SentNothingChanged = 2221, // its date
+    SentChanged = 2222, // its date, the counts
+    SentChangeCounts = 2223,
+    SentMoreChanges = 2224,
+    SentNotComparable = 2225, // why
+    SentChangesCaption = 2226,
+    // Copies of what was sent, images compared.
+    ErrorNothingSent = 2230, // the configuration folder
+    ErrorSentCopyNotKept = 2231, // why
+    ErrorNotAnImage = 2232, // file, what it holds
+    ErrorImagesOfTwoKinds = 2233,
+    ErrorSentRecord = 2234, // file, line
 };
 } // namespace Text

@@ -9,10 +9,12 @@
 // The subcommands, one per file.
 extern const Command sclDumpCommand, sclInfoCommand; // SclCommands.cpp
 extern const Command exportCsvCommand, importCsvCommand; // PointListCommands.cpp
+extern const Command diffCommand; // DiffCommand.cpp
 static const std::vector<Command> commands = {
     buildCommand,
     checkCommand,
     inspectCommand,
+    diffCommand,
     sclDumpCommand,
     sclInfoCommand,
     exportCsvCommand,

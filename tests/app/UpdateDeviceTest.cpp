@@ -241,3 +241,35 @@ TEST(UpdateDevice, WhileTheUpdaterRunsStepFourAndClosingTheProgramAreHeldBack)
     EXPECT_TRUE(QFileInfo::exists(run.path(settingsFileName)));
     EXPECT_TRUE(run.fakes.processLauncher.released.isEmpty());
 }
+
+// The summary says what changed since the last update that sent the configuration and ended
+// with exit code 0: nothing before the first, nothing changed right after it, then the change.
+TEST(UpdateDevice, SummarySaysWhatChangedSinceTheLastSuccessfulUpdate)
+{
+    Step4 run;
+    writeTestFile(run.paths().accessFile(), accessFileXml({exampleVariable()}));
+    run.state.lastIpAddress = QStringLiteral("127.0.0.1");
+    run.mainWindow->rememberedUpdateChoices().option = Configuration;
+    run.fakes.icmpEcho.Replies.assign(2, {IcmpEcho::EchoStatus::Answered, {}});
+    run.fakes.processLauncher.pollsBeforeEnd = 0;
+    run.fakes.processLauncher.exitCodeAtEnd = 0;
+    EXPECT_TRUE(run.clickUpdate(false, [&](QDialog* boot) {
+        ::click(boot, "Btn_Update");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !run.fakes.messages.texts("information").isEmpty(); }, 10000));
+    }));
+    EXPECT_EQ(run.summary["L_Sent_Changes"],
+        "No earlier update of this configuration has ended successfully: nothing to compare with.");
+
+    EXPECT_FALSE(run.clickUpdate(true));
+    EXPECT_TRUE(run.summary["L_Sent_Changes"].startsWith("Nothing changed since the last successful update ("))
+        << run.summary["L_Sent_Changes"].toStdString();
+
+    writeTestFile(run.paths().accessFile(), accessFileXml({With(exampleVariable(), {{"Position", "12"}})}));
+    EXPECT_FALSE(run.clickUpdate(true));
+    const QStringList lines = run.summary["L_Sent_Changes"].split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith("): 0 settings, 0 catalog files, 0 devices, 1 variables, 0 data sets"))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "variable LD0/MMXU1.TotW.mag.f: Position: 10 -> 12");
+    EXPECT_EQ(run.fakes.messages.texts("warning"), QStringList{});
+}

@@ -273,6 +273,8 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
             EXPECT_EQ(text(w, "L_Variables"), "2");
             EXPECT_EQ(text(w, "L_DataSets"), "1");
             EXPECT_TRUE(w->findChild<QLabel*>("L_Firmware_Missing"));
+            EXPECT_EQ(text(w, "L_Sent_Changes"),
+                "No earlier update of this configuration has ended successfully: nothing to compare with.");
         };
         checks["update-window"] = [&](QWidget* w) {
             // Step 4 has written both images before the window opens.
@@ -336,6 +338,27 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
                  "options                    = 4 (on timer)", "-> \"GeneratorIEDGen/LLN0.NamPlt.vendor\"",
                  "numbyte                    = 16", "position                   = 20", "-> \"gcbGenStatus\""})
             EXPECT_TRUE(tables.contains(line)) << line << "\n" << tables.toStdString();
+    }
+    {
+        SCOPED_TRACE("step 4 after a change: what changed since the update");
+        checks["update-summary-changes"] = [&](QWidget* w) {
+            const QStringList lines = text(w, "L_Sent_Changes").split('\n');
+            ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+            EXPECT_TRUE(lines[0].startsWith("Changed since the last successful update (")) << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].endsWith("): 2 settings, 0 catalog files, 0 devices, 0 variables, 0 data sets"))
+                << lines[0].toStdString();
+            EXPECT_EQ(lines[1], "setting IEC61850_Client_VLAN: 5 -> 7");
+            EXPECT_EQ(lines[2], "setting EtherNetIP_NB_Input: 64 -> 128");
+        };
+        session.updateAfterAChange();
+        EXPECT_EQ(messages(), Messages{});
+        // What was sent stays as it was: the device still holds the first update.
+        QProcess cli;
+        cli.start(QStringLiteral(SWQ_CLI), {"diff", "--sent", project});
+        ASSERT_TRUE(cli.waitForFinished(30000));
+        EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()),
+            "setting IEC61850_Client_VLAN: 5 -> 7\nsetting EtherNetIP_NB_Input: 64 -> 128\n");
     }
     {
         SCOPED_TRACE("options: language");

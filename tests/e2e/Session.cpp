@@ -265,7 +265,7 @@ void Session::withDialog(const char* button, const std::function<void(QDialog*)>
     const auto summary = [&](QDialog* dialog) {
         if (dialog->objectName() != QLatin1String("TFUpdateSummary"))
             return false;
-        Show(QStringLiteral("update-summary"), dialog);
+        Show(summaryState, dialog);
         Click(dialog, "Btn_OK");
         return true;
     };
@@ -440,6 +440,18 @@ void Session::updateDevice()
         Show(QStringLiteral("update-done"), dialog);
         Press(dialog, Qt::Key_Escape);
     });
+}
+
+void Session::updateAfterAChange()
+{
+    withDialog("Btn_Prm_Gen", [&](QDialog* dialog) {
+        typeOver(dialog, "E_IEC61850_Client_VLAN", QStringLiteral("7"));
+        typeOver(dialog, "E_EtherNetIP_NByte_In", QStringLiteral("128"));
+        Click(dialog, "Btn_OK");
+    });
+    summaryState = QStringLiteral("update-summary-changes");
+    withDialog("Btn_CreateBin", [&](QDialog* dialog) { Press(dialog, Qt::Key_Escape); });
+    summaryState = QStringLiteral("update-summary");
 }
 
 void Session::switchLanguage()

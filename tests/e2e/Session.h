@@ -85,6 +85,10 @@ public:
     // Scenario::Device_Address, picks "Configuration" and executes the update ("update-running"
     // at once, "update-done" once the updater's outcome is shown); left with Escape.
     void updateDevice();
+    // After an update: Step 2 again, the VLAN and the number of input bytes changed, then Step 4
+    // up to its summary ("update-summary-changes", what changed since that update); the update
+    // window is left with Escape.
+    void updateAfterAChange();
     // Options: looks at each page ("options-language", "options-connection",
     // "options-settings"), picks Scenario::Language and answers the question
     // ("options-switched"), then OK.
@@ -99,6 +103,8 @@ private:
     void Show(const QString& state, QWidget* window);
 
     QString programFolder;
+    // The state in which Step 4's summary is shown.
+    QString summaryState = QStringLiteral("update-summary");
     QtPlatform System;
     FakeShell shell;
     FakeHttpClient http;

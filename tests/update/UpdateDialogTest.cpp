@@ -4,6 +4,7 @@
 #include "support/OtherHolder.h"
 #include "platform/SystemServices.h"
 #include "update/gui/UpdateDialog.h"
+#include "update/core/SentCopies.h"
 #include "update/core/UpdaterLauncher.h"
 #include "support/WindowChecks.h"
 #include "support/WindowFixture.h"
@@ -552,3 +553,69 @@ TEST(UpdateDialog, NoUpdaterStartsWhileAnotherProgramHoldsTheConfiguration)
     EXPECT_FALSE(QFileInfo::exists(run.descriptor()));
     EXPECT_TRUE(run.controlsEnabled());
 }
+
+// What the device holds is kept only from a run that sent the configuration and ended with
+// exit code 0: a failed run, or one of the firmware alone, leaves the last copy as it was.
+struct SentCopyCase {
+    const char* name;
+    int option;
+    int exitCode;
+    bool imagesBuilt;
+    bool kept;
+    int warnings; // the outcome's, and one when a copy could not be kept
+};
+void PrintTo(const SentCopyCase& c, std::ostream* out) { *out << c.name; }
+
+class UpdateDialogSentCopy : public testing::TestWithParam<SentCopyCase> { };
+
+TEST_P(UpdateDialogSentCopy, KeptOnlyFromARunThatSentTheConfigurationAndEndedWithExitCode0)
+{
+    const SentCopyCase& c = GetParam();
+    BootRun run;
+    if (c.imagesBuilt) {
+        writeTestFile(run.paths().bank1File(), "parameter block");
+        writeTestFile(run.paths().bank2File(), "request tables");
+    }
+    writeTestFile(run.paths().accessFile(), "<IEC_68850_Client/>");
+    run.choices.option = c.option;
+    run.fakes.processLauncher.pollsBeforeEnd = 1;
+    run.fakes.processLauncher.exitCodeAtEnd = c.exitCode;
+    run.open();
+    run.startUpdate();
+    // The run's files are taken at its start: a change during the run is not what was sent.
+    if (c.imagesBuilt)
+        writeTestFile(run.paths().bank2File(), "changed during the run");
+    ASSERT_TRUE(run.waitForMessage());
+    QTest::qWait(10);
+    const QStringList copies = sentCopyFolders(run.paths());
+    ASSERT_EQ(copies.size(), c.kept ? 1 : 0);
+    EXPECT_EQ(run.fakes.messages.texts("warning").size(), c.warnings)
+        << run.fakes.messages.texts("warning").join('\n').toStdString();
+    if (c.kept) {
+        const ConfigurationPaths copy(copies[0]);
+        EXPECT_EQ(readTestFile(copy.bank2File()), "request tables");
+        EXPECT_EQ(readTestFile(copy.accessFile()), "<IEC_68850_Client/>");
+        SentCopy read;
+        ASSERT_TRUE(readSentCopy(copies[0], read).ok);
+        EXPECT_EQ(read.outcome, "exit code 0");
+        EXPECT_EQ(read.address, "127.0.0.1");
+        EXPECT_EQ(read.option, c.option);
+    }
+    if (c.warnings == 1 && c.exitCode == 0) {
+        EXPECT_TRUE(run.fakes.messages.texts("warning")[0].startsWith(
+            "The update ended, but the copy of what was sent to the device could not be kept: "));
+    }
+    // The configuration is let go after the copy, as after any run.
+    EXPECT_TRUE(checkConfigurationFree(run.state.configurationFolder).ok);
+}
+
+const SentCopyCase sentCopyCases[] = {
+    {"ConfigurationEndedWith0", Configuration, 0, true, true, 0},
+    {"FirmwareAndConfigurationEndedWith0", FirmwareAndConfiguration, 0, true, true, 0},
+    {"EndedWith1", Configuration, 1, true, false, 1},
+    {"FirmwareAloneEndedWith0", Firmware, 0, true, false, 0},
+    // Images that were not there to send: the updater said 0, the copy says why there is none.
+    {"ImagesMissingEndedWith0", Configuration, 0, false, false, 1},
+};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateDialogSentCopy, testing::ValuesIn(sentCopyCases), [](const auto& row) { return std::string(row.param.name); });

@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
     // The pictures of the user guide, named after the session's states.
     const QStringList pictures = {"new-configuration", "open-configuration", "communication-settings", "access-variables",
         "access-dataset", "ied-picker", "access-filter", "access-data-array", "update-summary", "update-window", "update-running",
-        "options-language", "options-connection", "options-settings", "about"};
+        "update-summary-changes", "options-language", "options-connection", "options-settings", "about"};
     bool saved = true;
     QTemporaryDir programFolder;
     E2E::Session session(programFolder.path());
@@ -91,6 +91,7 @@ int main(int argc, char* argv[])
     // A stand-in updater that takes a few seconds, as a real update does.
     installStandInUpdater(programFolder.path(), 0, 3000);
     session.updateDevice();
+    session.updateAfterAChange();
     session.lookAt("Btn_Info", "about");
     session.switchLanguage();
     saved = save(session.Main(), out, "main-window-italiano") && saved;

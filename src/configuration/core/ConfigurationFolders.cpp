@@ -162,11 +162,20 @@ Result checkConfigurationFolder(const QString& folder)
     const QDir inside(real.absoluteFilePath());
     for (const QString& name : inside.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
         if (name != ConfigurationPaths::imageFolderName && name != ConfigurationPaths::catalogFolderName
-            && holdsConfigurationEntries(inside.filePath(name)))
+            && name != ConfigurationPaths::sentFolderName && holdsConfigurationEntries(inside.filePath(name)))
             return Result::failed(Text::ErrorFolderOfConfigurations, {shown, name});
     if (!holdsConfigurationEntries(inside.absolutePath()))
         return Result::failed(Text::ErrorNotAConfiguration, {shown});
     return Result::success();
+}
+
+QString interruptedCatalogCopyOf(const QString& fileName)
+{
+    static const QRegularExpression copyTemporary(
+        QStringLiteral("^(.+\\.(%1))\\.[A-Za-z0-9]{6}$").arg(sclFileSuffixes.join(u'|')),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = copyTemporary.match(fileName);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 void removeStaleConfigurationTemporaries(const ConfigurationPaths& configuration)
@@ -177,13 +186,10 @@ void removeStaleConfigurationTemporaries(const ConfigurationPaths& configuration
     // A catalog copy interrupted on its first import has no file of its own name yet: every SCL
     // name of the catalog folder is looked at.
     const QDir catalog(configuration.catalogFolder());
-    static const QRegularExpression copyTemporary(
-        QStringLiteral("^(.+\\.(%1))\\.[A-Za-z0-9]{6}$").arg(sclFileSuffixes.join(u'|')),
-        QRegularExpression::CaseInsensitiveOption);
     QStringList copies;
     for (const QString& name : catalog.entryList(QDir::Files | QDir::Hidden))
-        if (const auto match = copyTemporary.match(name); match.hasMatch() && !copies.contains(match.captured(1)))
-            copies << match.captured(1);
+        if (const QString copy = interruptedCatalogCopyOf(name); !copy.isEmpty() && !copies.contains(copy))
+            copies << copy;
     for (const QString& copy : copies)
         removeStaleTemporaries(catalog.filePath(copy));
 }

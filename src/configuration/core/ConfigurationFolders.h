@@ -47,6 +47,10 @@ Result deleteConfigurationFolder(const QString& folder);
 // an error naming the folder and why.
 Result checkConfigurationFolder(const QString& folder);
 
+// The catalog file whose save `fileName` would be the temporary of (`relay.cid` for
+// `relay.cid.Ab12Cd`); empty when it is no such temporary.
+QString interruptedCatalogCopyOf(const QString& fileName);
+
 // Removes the temporary files that interrupted saves left beside the configuration's files: its
 // communication and access files, both images and the copies in the SCL catalog (see
 // removeStaleTemporaries()).

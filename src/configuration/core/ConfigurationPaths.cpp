@@ -19,3 +19,5 @@ QString ConfigurationPaths::bank2File() const { return joinPath(imageFolder(), b
 QString ConfigurationPaths::updateLogFile() const { return joinPath(configurationFolder, updateLogFileName); }
 QString ConfigurationPaths::olderUpdateLogFile() const { return joinPath(configurationFolder, olderUpdateLogFileName); }
 QString ConfigurationPaths::lockFile() const { return joinPath(configurationFolder, lockFileName); }
+QString ConfigurationPaths::sentFolder() const { return joinPath(configurationFolder, sentFolderName); }
+QString ConfigurationPaths::sentRecordFile() const { return joinPath(configurationFolder, sentRecordFileName); }

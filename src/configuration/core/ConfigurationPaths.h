@@ -17,6 +17,10 @@ public:
     static inline const QString updateLogFileName = QStringLiteral("update-log.csv");
     static inline const QString olderUpdateLogFileName = QStringLiteral("update-log.1.csv");
     static inline const QString lockFileName = QStringLiteral(".swquelmor.lock");
+    // Copies of what successful update runs sent to the device, one folder per run; each run's
+    // folder is laid out as a configuration (its files named as above) beside the run's record.
+    static inline const QString sentFolderName = QStringLiteral("sent-to-device");
+    static inline const QString sentRecordFileName = QStringLiteral("sent.csv");
 
     explicit ConfigurationPaths(QString folder);
 
@@ -36,6 +40,10 @@ public:
     QString olderUpdateLogFile() const;
     // Held by whatever writes into the configuration (see ConfigurationLock).
     QString lockFile() const;
+    // The copies of what was sent to the device (see update/core/SentCopies).
+    QString sentFolder() const;
+    // A copy's record of its run: when, the updater's outcome, the catalog's files.
+    QString sentRecordFile() const;
 
 private:
     QString configurationFolder;

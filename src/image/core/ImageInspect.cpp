@@ -22,9 +22,14 @@ public:
     Inspection result;
 
     void line(const QString& text) { result.text += text + u'\n'; }
-    void field(const QString& name, const QString& value)
+    QString record;
+
+    // `compared` is what a comparison of two images sees: an address moves with every string
+    // before it, the string it points at is what the device uses.
+    void field(const QString& name, const QString& value, const QString& compared = {})
     {
         line(QStringLiteral("  %1 = %2").arg(name.leftJustified(26), value));
+        result.fields.push_back({record, name, compared.isNull() ? value : compared});
     }
     void problem(const QString& text)
     {
@@ -51,6 +56,7 @@ public:
     bool record(const QString& title, quint32 address, qsizetype size)
     {
         pos = static_cast<qint64>(address) - Base;
+        out.record = title;
         out.line(QStringLiteral("%1 at offset %2 (%3)").arg(title).arg(pos).arg(hex(address)));
         if (pos < 0 || pos + size > static_cast<qint64>(bytes.size())) {
             out.problem(QStringLiteral("the record lies outside the file"));
@@ -81,7 +87,7 @@ public:
         }
         const QString text
             = QString::fromLatin1(reinterpret_cast<const char*>(bytes.data() + at), static_cast<qsizetype>(end - at));
-        out.field(QLatin1String(name), QStringLiteral("%1 -> \"%2\"").arg(hex(address), text));
+        out.field(QLatin1String(name), QStringLiteral("%1 -> \"%2\"").arg(hex(address), text), u'"' + text + u'"');
         stringsEnd = std::max(stringsEnd, end + 1);
         return address;
     }
@@ -170,6 +176,7 @@ template <typename Record, size_t N> void describeRecord(TablesReader& in, Recor
 Inspection describeParameterBlock(std::span<const quint8> bytes)
 {
     Report r;
+    r.record = QStringLiteral("Parameter block");
     r.line(QStringLiteral("Parameter block, %1 bytes").arg(bytes.size()));
     if (static_cast<qsizetype>(bytes.size()) != ParameterBlock::size) {
         r.problem(QStringLiteral("a parameter block has %1 bytes").arg(ParameterBlock::size));
@@ -195,6 +202,7 @@ Inspection describeParameterBlock(std::span<const quint8> bytes)
         for (qsizetype i = 0; i < f.size(); ++i)
             covered[static_cast<size_t>(f.offset + i)] = true;
         r.field(QStringLiteral("%1 %2").arg(hex(static_cast<quint32>(f.offset), 3), QLatin1String(f.name)), value);
+        r.result.fields.back().name = QLatin1String(f.name); // compared by name, the offset is fixed
         if (f.fixed && !initial)
             r.problem(QStringLiteral("%1 is fixed and should hold its initial value").arg(QLatin1String(f.name)));
     }
@@ -273,7 +281,7 @@ Inspection inspectImage(std::span<const quint8> bytes)
                 .arg(ParameterBlock::size)
                 .arg(hex(requestTablesAddress))
                 .arg(size),
-        1};
+        1, {}};
 }
 
 } // namespace Image

@@ -91,7 +91,7 @@ void buildUpdateDescriptor(const UpdateRequest& request, pugi::xml_document& doc
     pugi::xml_node operations = root.append_child("Operations");
 
     const bool firmware = includesFirmware(request.option);
-    const bool banks = request.option == FirmwareAndConfiguration || request.option == Configuration;
+    const bool banks = includesConfiguration(request.option);
     // Paths as the platform writes them: the updater runs on the same system.
     if (firmware)
         addOperation(operations, {QDir::toNativeSeparators(firmwareFile(request.masterFolder)), "0x8000", "1", "1", !banks},

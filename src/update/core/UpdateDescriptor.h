@@ -18,6 +18,8 @@ enum UpdateOption { FirmwareAndConfiguration = 0, Firmware = 1, Configuration = 
 
 // Whether the option sends the firmware.
 inline bool includesFirmware(int option) { return option == FirmwareAndConfiguration || option == Firmware; }
+// Whether the option sends the configuration (both images).
+inline bool includesConfiguration(int option) { return option == FirmwareAndConfiguration || option == Configuration; }
 
 // The update window's choices, kept for the run by the window that owns the update step: read
 // back is on again at every start of the program.

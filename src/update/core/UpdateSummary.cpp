@@ -21,5 +21,6 @@ UpdateSummary summarizeUpdate(const Image::DeviceImage& image, const ProgramStat
     summary.checksum = Image::getU32(image.bank1(), Image::block::checksum);
     summary.firmwareFile = firmwareFile(state.masterFolder);
     summary.firmwarePresent = QFileInfo(summary.firmwareFile).isFile();
+    summary.sinceSent = changesSinceSent(configuration);
     return summary;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/ProgramState.h"
 #include "image/core/DeviceImage.h"
+#include "update/core/SentCopies.h"
 #include <QString>
 
 // What an update step is about to send, gathered once the images are built: the engineer sees
@@ -19,6 +20,7 @@ struct UpdateSummary {
     quint32 checksum = 0; // of the parameter block
     QString firmwareFile;
     bool firmwarePresent = false;
+    ChangesSinceSent sinceSent; // what changed since the last successful update sent the configuration
 };
 
 // `option` is the update window's choice (UpdateOption).

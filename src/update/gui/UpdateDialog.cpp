@@ -234,6 +234,7 @@ void UpdateDialog::onExecuteClicked()
         runLock.reset();
         return;
     }
+    takeRunFiles();
     updater = std::make_unique<UpdaterRun>(*context.platform.processLauncher, *context.platform.clock);
     // In the program folder, where the descriptor lies, whatever folder we were started in.
     const Result started = updater->start(updaterProgram(state.programFolder), state.programFolder, Visibility::Shown);
@@ -269,6 +270,8 @@ void UpdateDialog::onPoll()
     const TextTable& t = context.texts;
     const int code = updater->exitCode();
     const bool ended = state == UpdaterRun::State::Ended;
+    // Kept while the configuration is still held: nothing changes it between the run and its copy.
+    const Result kept = ended && code == 0 ? keepRunFiles(outcomeExitCode(code)) : Result::success();
     if (ended)
         runLock.reset();
     else
@@ -283,6 +286,35 @@ void UpdateDialog::onPoll()
         context.platform.messages->Information(outcome);
     else
         context.platform.messages->warning(outcome);
+    if (!kept)
+        context.platform.messages->warning(fillPlaceholders(t[Text::ErrorSentCopyNotKept], {context.textOf(kept)}));
+}
+
+void UpdateDialog::takeRunFiles()
+{
+    runFiles.reset();
+    runFilesTaken = Result::success();
+    // A run of the firmware alone leaves the device's configuration as it was.
+    if (!includesConfiguration(choices.option))
+        return;
+    auto files = std::make_unique<SentFiles>();
+    files->started = runEntry.time;
+    files->address = runEntry.address;
+    files->option = choices.option;
+    runFilesTaken = takeSentFiles(ConfigurationPaths(runConfigurationFolder), *files);
+    if (runFilesTaken)
+        runFiles = std::move(files);
+}
+
+Result UpdateDialog::keepRunFiles(const QString& outcome)
+{
+    if (!runFilesTaken)
+        return runFilesTaken;
+    if (!runFiles)
+        return Result::success();
+    const Result kept = keepSentCopy(ConfigurationPaths(runConfigurationFolder), *runFiles, outcome);
+    runFiles.reset();
+    return kept;
 }
 
 void UpdateDialog::setRunning(bool running)

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/gui/AppContext.h"
 #include "update/core/UpdateDescriptor.h"
+#include "update/core/SentCopies.h"
 #include "update/core/UpdateLog.h"
 #include "update/core/UpdateSummary.h"
 #include <QDialog>
@@ -51,6 +52,10 @@ private:
     // Records the run in its configuration's log as it starts; its outcome follows.
     bool logRunStart();
     void logRunOutcome(const QString& outcome);
+    // Takes what the run sends as it starts; keeps it as what the device holds once the run
+    // has ended with exit code 0 (success, or why it could not be kept).
+    void takeRunFiles();
+    Result keepRunFiles(const QString& outcome);
 
     AppContext& context;
     UpdateChoices& choices;
@@ -67,6 +72,9 @@ private:
     // when its outcome comes.
     QString runConfigurationFolder;
     UpdateLogEntry runEntry;
+    // What the run sends, when its option sends the configuration; or why it could not be taken.
+    std::unique_ptr<SentFiles> runFiles;
+    Result runFilesTaken;
 
     QLabel* softwareCodeLabel = nullptr;
     QLabel* softwareDescriptionLabel = nullptr;

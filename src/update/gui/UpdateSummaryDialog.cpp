@@ -51,6 +51,17 @@ UpdateSummaryDialog::UpdateSummaryDialog(AppContext& context, const UpdateSummar
         row(Text::SummaryFirmware, "L_Firmware",
             QDir::toNativeSeparators(summary.firmwareFile) + u' ' + t[Text::SummaryFirmwarePresent]);
     top->addLayout(form);
+    // What the device receives that it does not hold yet, as far as the last successful update tells.
+    auto* changes = withObjectName(new QLabel(changesSinceSentText(summary.sinceSent, t).join(u'\n'), this), "L_Sent_Changes");
+    changes->setTextFormat(Qt::PlainText);
+    changes->setWordWrap(true);
+    changes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* changesTitle = withObjectName(new QLabel(t[Text::SentChangesCaption], this), "L_Sent_Changes_Title");
+    QFont bold = changesTitle->font();
+    bold.setBold(true);
+    changesTitle->setFont(bold);
+    top->addWidget(changesTitle);
+    top->addWidget(changes);
     if (firmware && !summary.firmwarePresent) {
         // The updater would stop at the firmware operation, after the engineer has waited for it.
         auto* missing = withObjectName(
