@@ -179,5 +179,12 @@ inline constexpr int coreMessages[] = {
     UnmatchedMembersNoDataSet,
     UnmatchedMembers,
     ImportOtherType,
+    ErrorNameReserved,
+    ErrorNameCharacter,
+    ErrorNameLeadingDot,
+    ErrorNameTrailing,
+    ErrorNameInvisibleCharacter,
+    ErrorNameClash,
+    ErrorDeviceListedSameFile,
 };
 } // namespace Text

@@ -6,7 +6,9 @@
 #include "support/OtherHolder.h"
 #include "configuration/core/ConfigurationFolders.h"
 #include <QDirIterator>
+#include <algorithm>
 #include <QSysInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -18,7 +20,12 @@ void typeName(QDialog* dialog, const QString& name)
 {
     auto* field = dialog->findChild<QLineEdit*>("E_New_Proj");
     field->clear();
-    QTest::keyClicks(field, name);
+    // QTest types ASCII only; an invisible character comes as pasted text would.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        QTest::keyClicks(field, name);
+    else
+        field->insert(name);
 }
 
 void clickIn(QDialog* dialog, const char* name) { QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton); }
@@ -110,20 +117,31 @@ TEST(ProjectDialogs, NewConfigurationRefusalsKeepTheDialogOpenWithTheName)
         QString message;
     } cases[] = {
         {"", "Error! Name Project is not valid"},
-        {"Existing", "Error! Name project is not valid because directory already exists"},
+        // A clash names the configuration that is there.
+        {"Existing",
+            "Error! Name project is not valid because the configuration Existing already exists (names that differ only in "
+            "capitals or blanks are the same)"},
         {QString(300, 'x'), "Error! Name project is not valid"}, // refused by the file system
-        {"Missing/Sub", "Error! Name project is not valid"},
-        {"Existing/Sub", "Error! Name project is not valid"}, // not inside another configuration
-        {"../Outside", "Error! Name project is not valid"}, // not outside PROJECTS
-        {"..", "Error! Name project is not valid"},
+        {"Missing/Sub", "Error! Name project is not valid: a name may not hold the character /"},
+        {"Existing/Sub", "Error! Name project is not valid: a name may not hold the character /"}, // not inside another
+        {"../Outside", "Error! Name project is not valid: a name may not start with a dot (it would be hidden)"},
+        {"..", "Error! Name project is not valid: a name may not start with a dot (it would be hidden)"},
+        {".hidden", "Error! Name project is not valid: a name may not start with a dot (it would be hidden)"},
         {"   ", "Error! Name Project is not valid"},
         // The same name once case and blanks are ignored: the two would be one on Windows.
-        {"existing", "Error! Name project is not valid because directory already exists"},
-        {" Exis ting ", "Error! Name project is not valid because directory already exists"},
-        // Names Windows refuses are refused everywhere.
-        {"aux.txt", "Error! Name project is not valid"},
-        {"Plant.", "Error! Name project is not valid"},
-        {"A<B>", "Error! Name project is not valid"},
+        {"existing",
+            "Error! Name project is not valid because the configuration Existing already exists (names that differ only in "
+            "capitals or blanks are the same)"},
+        {" Exis ting ",
+            "Error! Name project is not valid because the configuration Existing already exists (names that differ only in "
+            "capitals or blanks are the same)"},
+        // Names Windows refuses are refused everywhere, each with its rule.
+        {"CON", "Error! Name project is not valid: Windows keeps the name CON for a device"},
+        {"aux.txt", "Error! Name project is not valid: Windows keeps the name aux for a device"},
+        {"Plant.", "Error! Name project is not valid: a name may not end with a dot or a blank"},
+        {"A<B>", "Error! Name project is not valid: a name may not hold the character <"},
+        // A name that would list as another one's twin.
+        {u"Exi\u200Bsting"_qs, "Error! Name project is not valid: a name may not hold an invisible character (U+200B)"},
     };
     run.withDialog("Btn_New", [&](QDialog* dialog) {
         for (const auto& c : cases) {
@@ -294,8 +312,10 @@ TEST(ProjectDialogs, RenamingTheActiveConfigurationMovesStateLabelAndSettings)
                 QString name;
                 QString message;
             } refused[] = {
-                {" other", "Error! Name project is not valid because directory already exists"},
-                {"CON", "Error! Name project is not valid"},
+                {" other",
+                    "Error! Name project is not valid because the configuration Other already exists (names that "
+                    "differ only in capitals or blanks are the same)"},
+                {"CON", "Error! Name project is not valid: Windows keeps the name CON for a device"},
                 {"", "Error! Name Project is not valid"},
             };
             for (const auto& r : refused) {
