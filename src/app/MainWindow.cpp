@@ -367,7 +367,7 @@ void MainWindow::updateDevice()
     const QChar separator = decimalSeparatorOf(context.platform.locale->decimalSeparator());
     // Rows or settings the device would not take as meant are built only when the engineer says so.
     if (const Problems problems = Image::checkConfiguration(configurationPaths(context.state), separator, context.texts);
-        hasErrors(problems) && !context.platform.messages->askYesNo(Image::buildAnywayQuestion(problems, context.texts)))
+        hasErrors(problems) && !context.platform.messages->askYesNoDefaultNo(Image::buildAnywayQuestion(problems, context.texts)))
         return;
     if (!context.report(Image::buildAndWriteImages(*deviceImage, context.state, separator)))
         return;
@@ -409,7 +409,8 @@ void MainWindow::onVersionChecked(bool newer)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The updater is never stopped; the engineer only decides whether to leave it alone.
-    if (updateDialog->updaterRunning() && !context.platform.messages->askYesNo(context.texts[Text::QuestionQuitWhileUpdating])) {
+    if (updateDialog->updaterRunning()
+        && !context.platform.messages->askYesNoDefaultNo(context.texts[Text::QuestionQuitWhileUpdating])) {
         event->ignore();
         return;
     }

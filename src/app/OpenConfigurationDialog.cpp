@@ -43,6 +43,10 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppContext& appContext, QWidget
     manage->addStretch(1);
     listRow->addLayout(manage);
     top->addLayout(listRow, 1);
+    // What the last delete or duplicate did, and where the configuration went.
+    outcomeLabel = withObjectName(new QLabel(this), "L_Outcome");
+    outcomeLabel->setWordWrap(true);
+    top->addWidget(outcomeLabel);
 
     top->addLayout(makeOkCancelRow(this, okButton, cancelButton));
     okButton->setDefault(true);
@@ -85,6 +89,7 @@ void OpenConfigurationDialog::showEvent(QShowEvent* event)
 
 void OpenConfigurationDialog::loadOnShow()
 {
+    outcomeLabel->clear();
     fillList(context.state.activeConfigurationFolderName());
     configurationList->setFocus();
 }
@@ -190,14 +195,18 @@ void OpenConfigurationDialog::onDeleteClicked()
         return;
     const TextTable& t = context.texts;
     MessageService& messages = *context.platform.messages;
-    if (!messages.askYesNo(t[Text::QuestionDelete] + name + t[Text::QuestionDeleteEnd]))
+    const QString folder = joinPath(context.state.projectsFolder, name);
+    const QStringList named = {name, QDir::toNativeSeparators(folder)};
+    if (!messages.askYesNoDefaultNo(fillPlaceholders(t[Text::QuestionMoveToTrash], named)))
         return;
     // Without a trash that takes the folder, nothing would bring the files back: ask once more.
-    const QString folder = joinPath(context.state.projectsFolder, name);
-    if (!context.platform.trash->moveToTrash(folder)) {
-        if (!messages.askYesNo(t[Text::QuestionDeleteForever] + name + t[Text::QuestionDeleteForeverEnd]))
+    if (context.platform.trash->moveToTrash(folder))
+        outcomeLabel->setText(fillPlaceholders(t[Text::ConfigurationMovedToTrash], named));
+    else {
+        if (!messages.askYesNoDefaultNo(fillPlaceholders(t[Text::QuestionDeleteForeverNamed], named)))
             return;
-        context.report(deleteConfigurationFolder(folder));
+        if (context.report(deleteConfigurationFolder(folder)))
+            outcomeLabel->setText(fillPlaceholders(t[Text::ConfigurationDeletedForever], named));
     }
     fillList(context.state.activeConfigurationFolderName());
 }

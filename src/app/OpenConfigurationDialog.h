@@ -47,6 +47,7 @@ private:
     QLabel* softwareDescriptionLabel = nullptr;
     QLabel* listLabel = nullptr;
     QListWidget* configurationList = nullptr;
+    QLabel* outcomeLabel = nullptr;
     QPushButton* renameButton = nullptr;
     QPushButton* duplicateButton = nullptr;
     QPushButton* deleteButton = nullptr;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QUrl>
 
@@ -32,7 +33,7 @@ public:
     }
     bool askYesNo(const QString& text) override
     {
-        return show(QMessageBox::Question, &MessageBoxTexts::confirm, text, QMessageBox::Yes | QMessageBox::No)
+        return show(QMessageBox::Question, &MessageBoxTexts::confirm, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes;
     }
     bool askYesNoDefaultNo(const QString& text) override
@@ -42,8 +43,8 @@ public:
     }
     Answer askYesNoCancel(const QString& text) override
     {
-        switch (show(
-            QMessageBox::Question, &MessageBoxTexts::confirm, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        switch (show(QMessageBox::Question, &MessageBoxTexts::confirm, text,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
@@ -53,7 +54,15 @@ public:
         }
     }
 
+    void withdrawQuestion() override
+    {
+        if (question)
+            question->done(question->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No);
+    }
+
 private:
+    QPointer<QMessageBox> question; // the question shown, for withdrawQuestion()
+
     int show(QMessageBox::Icon icon, QString MessageBoxTexts::*title, const QString& text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {
@@ -66,7 +75,13 @@ private:
         for (const auto& [button, caption] : captions)
             if (QAbstractButton* b = box.button(button))
                 b->setText(*caption);
-        return box.exec();
+        QPointer<QMessageBox> outer = question;
+        if (icon == QMessageBox::Question)
+            question = &box;
+        const int answer = box.exec();
+        if (icon == QMessageBox::Question)
+            question = outer;
+        return answer;
     }
 };
 

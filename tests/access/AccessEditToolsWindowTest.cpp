@@ -138,7 +138,8 @@ TEST(AccessEditTools, CancelAsksOnlyAfterAChange)
     run.start(); // importing a device is a change
     run.fakes.messages.Answers = {MessageService::Answer::No};
     run.click("Btn_Cancel");
-    EXPECT_EQ(run.questions(), QStringList({"Discard the changes?"}));
+    EXPECT_EQ(run.questions(), QStringList({"Discard the changes made in this window to the access list of the configuration Plant?"}));
+    EXPECT_TRUE(run.fakes.messages.shown.back().defaultNo) << "Enter keeps the changes";
     EXPECT_TRUE(run.window->isVisible());
     // Escape and the close box ask the same.
     run.fakes.messages.Answers = {MessageService::Answer::No};

@@ -88,6 +88,7 @@ TEST(AccessWindow, OverwriteQuestionDecidesWhichCopyIsRead)
         run.fakes.messages.Answers = {c.answer};
         run.importFile(run.sourceFile("A.icd", testScl("NEW")));
         EXPECT_EQ(run.fakes.messages.texts("question").size(), 1);
+        EXPECT_TRUE(run.fakes.messages.shown.front().defaultNo) << "Enter takes the safe answer";
         EXPECT_EQ(run.deviceTexts(), c.devices);
         EXPECT_EQ(readTestFile(run.catalog() + "/A.icd"), c.catalog);
         EXPECT_EQ(run.fakes.messages.shown.size(), 1u);

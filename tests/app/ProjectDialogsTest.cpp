@@ -389,22 +389,29 @@ TEST(ProjectDialogs, DeleteSparesTheActiveAndAsksOnceWithATrashTwiceWithout)
     ProgramRun run(dir.path());
     openConfiguration(run.state, "Active");
     auto& messages = run.fakes.messages;
+    const auto folder = [&](const char* name) { return QDir::toNativeSeparators(Projects(dir) + "/" + name); };
+    using Shown = FakeMessageService::Shown;
     run.withDialog("Btn_Open", [&](QDialog* dialog) {
+        const auto outcome = [dialog] { return dialog->findChild<QLabel*>("L_Outcome")->text(); };
         clickIn(dialog, "Btn_Delete");
         EXPECT_EQ(messages.texts("error"), QStringList{"Error! The active configuration cannot be deleted"});
         EXPECT_TRUE(messages.texts("question").isEmpty());
 
+        // The question names the configuration, its folder and the trash; Enter (No) keeps it.
         select(dialog, "Old");
         messages.Answers = {MessageService::Answer::No};
         clickIn(dialog, "Btn_Delete");
-        EXPECT_EQ(messages.texts("question"), QStringList{"Delete the configuration Old?"});
+        const QString toTrash = "Move the configuration Old to the trash? Its folder: " + folder("Old");
+        EXPECT_EQ(messages.shown.back(), (Shown{"question", toTrash, true}));
         EXPECT_EQ(listed(dialog), (QStringList{"Active", "Old", "Older"}));
+        EXPECT_TRUE(outcome().isEmpty());
 
         clickIn(dialog, "Btn_Delete"); // Yes: into the trash, asked once
         EXPECT_EQ(messages.texts("question").size(), 2);
         EXPECT_EQ(run.fakes.trash.moved, QStringList{Projects(dir) + "/Old"});
         EXPECT_EQ(listed(dialog), (QStringList{"Active", "Older"}));
         EXPECT_EQ(selected(dialog), "Active");
+        EXPECT_EQ(outcome(), "The configuration Old was moved to the trash (its folder was " + folder("Old") + ").");
 
         // Without a trash the files would be gone for good: a second question, and No keeps them.
         run.fakes.trash.available = false;
@@ -412,13 +419,16 @@ TEST(ProjectDialogs, DeleteSparesTheActiveAndAsksOnceWithATrashTwiceWithout)
         select(dialog, "Older");
         messages.Answers = {MessageService::Answer::Yes, MessageService::Answer::No};
         clickIn(dialog, "Btn_Delete");
-        EXPECT_EQ(messages.texts("question"),
-            (QStringList{"Delete the configuration Older?",
-                "The folder cannot be moved to the trash. Delete the configuration Older and all its files for ever? "
-                "This cannot be undone."}));
+        const QString forEver = "The folder cannot be moved to the trash. Delete the configuration Older and all its files "
+                                "for ever? This cannot be undone. Its folder: "
+            + folder("Older");
+        EXPECT_EQ(messages.shown,
+            (std::vector<Shown>{{"question", "Move the configuration Older to the trash? Its folder: " + folder("Older"), true},
+                {"question", forEver, true}}));
         EXPECT_EQ(listed(dialog), (QStringList{"Active", "Older"}));
         clickIn(dialog, "Btn_Delete"); // Yes, Yes
         EXPECT_EQ(listed(dialog), QStringList{"Active"});
+        EXPECT_EQ(outcome(), "The configuration Older was deleted for ever (its folder was " + folder("Older") + ").");
         clickIn(dialog, "Btn_Cancel");
     });
     EXPECT_EQ(QDir(Projects(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Active"});
@@ -492,7 +502,9 @@ TEST(ProjectDialogs, ConfigurationInUseIsNeitherRenamedNorDeleted)
         messages.shown.clear();
         messages.Answers = {MessageService::Answer::No};
         clickIn(dialog, "Btn_Delete");
-        EXPECT_EQ(messages.texts("question"), QStringList{"Delete the configuration Busy?"});
+        EXPECT_EQ(messages.texts("question"),
+            QStringList{
+                "Move the configuration Busy to the trash? Its folder: " + QDir::toNativeSeparators(Projects(dir) + "/Busy")});
         clickIn(dialog, "Btn_Cancel");
     });
     EXPECT_TRUE(QFileInfo(Projects(dir) + "/Busy/bin").isDir());

@@ -104,25 +104,40 @@ TEST(QtMessageBoxes, TitlesAndButtonsFollowTheTextTable)
     }
 }
 
-// A question whose safe answer is No offers No as the default button: Enter keeps what is.
-TEST(QtMessageBoxes, QuestionWithTheSafeAnswerNoHasNoAsItsDefault)
+// Enter answers a question with its default button: Yes only where Yes destroys nothing; a
+// question that destroys gets No, and one with Cancel gets Cancel.
+TEST(QtMessageBoxes, EnterAnswersEachQuestionWithItsSafeDefault)
 {
     QtPlatform platform;
     MessageService& messages = *platform.services().messages;
-    QString shownDefault;
-    auto* watch = new QTimer;
-    watch->setInterval(5);
-    QObject::connect(watch, &QTimer::timeout, [=, &shownDefault] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        watch->stop();
-        watch->deleteLater();
-        if (QPushButton* button = box->defaultButton())
-            shownDefault = button->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    watch->start();
-    EXPECT_FALSE(messages.askYesNoDefaultNo("Replace it?"));
-    EXPECT_EQ(shownDefault, "No");
+    const struct {
+        const char* kind;
+        std::function<int()> ask;
+        QString expectedDefault;
+        int expectedAnswer;
+    } cases[] = {
+        {"yes/no", [&] { return int(messages.askYesNo("Open read-only?")); }, "Yes", 1},
+        {"destroys", [&] { return int(messages.askYesNoDefaultNo("Replace it?")); }, "No", 0},
+        {"yes/no/cancel", [&] { return int(messages.askYesNoCancel("Overwrite?")); }, "Cancel",
+            int(MessageService::Answer::Cancel)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QString shownDefault;
+        auto* watch = new QTimer;
+        watch->setInterval(5);
+        QObject::connect(watch, &QTimer::timeout, [=, &shownDefault] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            watch->stop();
+            watch->deleteLater();
+            if (QPushButton* button = box->defaultButton())
+                shownDefault = button->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        watch->start();
+        EXPECT_EQ(c.ask(), c.expectedAnswer);
+        EXPECT_EQ(shownDefault, c.expectedDefault);
+    }
 }

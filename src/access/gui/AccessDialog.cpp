@@ -355,7 +355,7 @@ void AccessDialog::onOkClicked()
     if (accessFileUnread) {
         // What is shown is not what the file holds: replacing it is the engineer's choice, and
         // the old file stays beside it.
-        if (!context.platform.messages->askYesNo(context.texts[Text::QuestionSaveOverUnreadAccessFile]))
+        if (!context.platform.messages->askYesNoDefaultNo(context.texts[Text::QuestionSaveOverUnreadAccessFile]))
             return;
         const QString backup = file + QStringLiteral(".bak");
         QFile::remove(backup);

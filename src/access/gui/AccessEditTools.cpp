@@ -82,7 +82,8 @@ void AccessEditTools::devicesChanged()
 bool AccessEditTools::mayDiscard()
 {
     return accessSnapshot(m_access) == m_opened
-        || m_context.platform.messages->askYesNo(m_context.texts[Text::QuestionDiscardChanges]);
+        || m_context.platform.messages->askYesNoDefaultNo(
+            fillPlaceholders(m_context.texts[Text::QuestionDiscardAccessChanges], {m_context.state.configurationName}));
 }
 
 bool AccessEditTools::maySaveOverlaps()
@@ -92,7 +93,7 @@ bool AccessEditTools::maySaveOverlaps()
     if (!occupancy->hasProblems())
         return true;
     const TextTable& t = m_context.texts;
-    return m_context.platform.messages->askYesNo(t[Text::QuestionSaveWithOverlaps] + u'\n'
+    return m_context.platform.messages->askYesNoDefaultNo(t[Text::QuestionSaveWithOverlaps] + u'\n'
         + problemLines(*occupancy, t, 10).join(u'\n') + u'\n' + t[Text::QuestionSaveAnyway]);
 }
 
