@@ -173,20 +173,15 @@ TEST(ProjectDialogs, NewConfigurationRefusalsKeepTheDialogOpenWithTheName)
     run.withDialog("Btn_New", [](QDialog* dialog) { EXPECT_EQ(dialog->findChild<QLineEdit*>("E_New_Proj")->text(), ""); });
 }
 
-TEST(ProjectDialogs, OpenListsFoldersInFileSystemOrderAndPreselectsIgnoringCase)
+TEST(ProjectDialogs, OpenListsFoldersAsPeopleSortNamesAndPreselectsIgnoringCase)
 {
     QTemporaryDir dir;
-    for (const char* name : {"Gamma", "beta", ".hidden", "Alpha", "Delta"})
+    for (const char* name : {"Plant 10", "gamma", "Plant 2", ".hidden", "Alpha", "beta", "Plant 1", "Delta"})
         QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/%1").arg(name));
     writeTestFile(dir.filePath("PROJECTS/notes.txt"), "not a configuration");
-    QStringList expected; // what the file system lists, without hidden entries and files
-    for (QDirIterator it(dir.filePath("PROJECTS")); it.hasNext();) {
-        const QFileInfo info(it.next());
-        if (info.isDir() && !info.fileName().startsWith('.'))
-            expected << info.fileName();
-    }
-
-    ASSERT_EQ(expected.size(), 4);
+    // Case ignored, numbers by their value; hidden entries and files left out.
+    const QStringList expected{"Alpha", "beta", "Delta", "gamma", "Plant 1", "Plant 2", "Plant 10"};
+    ASSERT_EQ(expected.size(), 7);
     // Not the first entry, which is also what is selected when nothing matches.
     const QString active = expected[2];
 
@@ -369,15 +364,19 @@ TEST(ProjectDialogs, DuplicateCopiesUnderAFreeNameAndRefusesClashes)
             EXPECT_EQ(nameDialog->findChild<QLineEdit*>("E_New_Name")->text(), "Plant (3)");
             EXPECT_FALSE(enterName(nameDialog, "plant (2)"));
             EXPECT_EQ(run.fakes.messages.texts("error"),
-                QStringList{"Error! Name project is not valid because directory already exists"});
+                QStringList{"Error! Name project is not valid because the configuration Plant (2) already exists "
+                            "(names that differ only in capitals or blanks are the same)"});
             EXPECT_TRUE(enterName(nameDialog, "Plant copy "));
         });
         EXPECT_EQ(listed(dialog), (QStringList{"Plant", "Plant (2)", "Plant copy"}));
-        EXPECT_EQ(selected(dialog), "Plant copy");
-        clickIn(dialog, "Btn_Cancel");
+        // The original stays selected, so that OK opens what was selected; the line says so.
+        EXPECT_EQ(selected(dialog), "Plant");
+        EXPECT_EQ(
+            dialog->findChild<QLabel*>("L_Outcome")->text(), "The copy Plant copy of Plant was made; Plant stays selected.");
+        clickIn(dialog, "Btn_OK");
     });
     EXPECT_EQ(readTestFile(dir.filePath("PROJECTS/Plant copy/bin/bank1.bin")), QByteArray(2048, '\x11'));
-    // The copy is not opened: the original stays active.
+    // The copy is not opened: OK opened the original.
     EXPECT_EQ(run.state.configurationName, "Plant");
 }
 
