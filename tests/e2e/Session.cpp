@@ -344,7 +344,7 @@ void Session::mapAccess(const QString& sclFileA, const QString& sclFileB)
         typeCell(dialog, vars, "Position", 1, "0");
         typeCell(dialog, vars, "R/W", 1, "Read");
         typeCell(dialog, vars, "Convertion", 1, "None");
-        typeCell(dialog, vars, "Molt Fact", 1, "0,5");
+        typeCell(dialog, vars, "Mult Fact", 1, "0,5");
         typeCell(dialog, vars, "Mnemonic", 1, "Total power");
 
         typeCell(dialog, vars, "Start Byte", 2, "0");
@@ -371,7 +371,7 @@ void Session::mapAccess(const QString& sclFileA, const QString& sclFileB)
 
         Click(dialog, "Btn_OK"); // refused: row 2 has no multiplication factor
         clickTab(find<QTabWidget>(dialog, "PC_Access"), 0);
-        typeCell(dialog, vars, "Molt Fact", 2, "None");
+        typeCell(dialog, vars, "Mult Fact", 2, "None");
         Show(QStringLiteral("access-variables"), dialog);
         clickTab(find<QTabWidget>(dialog, "PC_Access"), 2);
         Show(QStringLiteral("access-data-array"), dialog);
