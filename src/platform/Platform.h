@@ -45,7 +45,7 @@ public:
     // The chosen file, or an empty text when the engineer cancels.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     // The file to write, or an empty text when the engineer cancels; the dialog asks before
-    // an existing file is replaced.
+    // an existing file is replaced. `folder` may end in a proposed file name.
     virtual QString saveFile(const QString& title, const QString& folder, const QString& filter) = 0;
 };
 

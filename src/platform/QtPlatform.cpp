@@ -96,6 +96,8 @@ public:
     {
         QFileDialog dialog(dialogParent(), title, folder, qtNameFilter(filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // One clean filter text, as in the open dialog: the patterns that match either case stay hidden.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         // A name typed without an extension gets the filter's, before the dialog asks about
         // overwriting: the file written is the one the engineer was asked about.
         dialog.setDefaultSuffix(defaultSuffix(filter));

@@ -3,6 +3,10 @@
 #include "platform/QtPlatform.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -140,4 +144,33 @@ TEST(QtMessageBoxes, EnterAnswersEachQuestionWithItsSafeDefault)
         EXPECT_EQ(c.ask(), c.expectedAnswer);
         EXPECT_EQ(shownDefault, c.expectedDefault);
     }
+}
+
+// The save dialog shows each filter once, cleanly ("CSV Files (*.csv)", not the patterns that
+// match either case after it), and the proposed file name ready to take.
+TEST(QtFileDialogs, SaveDialogShowsACleanFilterAndTheProposedName)
+{
+    QtPlatform platform;
+    QTemporaryDir dir;
+    QString filter, name;
+    auto* watch = new QTimer;
+    watch->setInterval(5);
+    QObject::connect(watch, &QTimer::timeout, [=, &filter, &name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            filter = types->currentText();
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            name = edit->text();
+        dialog->reject();
+    });
+    watch->start();
+    EXPECT_TRUE(platform.services()
+                    .fileDialog->saveFile("Export CSV", dir.filePath("Plant.csv"), "CSV Files (*.csv)|*.csv|Any File (*.*)|*.*")
+                    .isEmpty());
+    EXPECT_EQ(filter, "CSV Files (*.csv)");
+    EXPECT_EQ(name, "Plant.csv");
 }

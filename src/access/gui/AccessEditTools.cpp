@@ -41,11 +41,12 @@ AccessEditTools::AccessEditTools(
     connect(undoKey, &QShortcut::activated, this, &AccessEditTools::undo);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { PointListExchange::exportFile(m_access, m_context); });
     connect(m_importButton, &QPushButton::clicked, this, [this] {
-        if (!PointListExchange::importFile(m_access, m_context))
+        std::optional<Removal> replaced = PointListExchange::importFile(m_access, m_context);
+        if (!replaced)
             return;
-        // Rows removed before refer to rows that are gone.
-        m_removals.clear();
-        m_undoButton->setEnabled(false);
+        // Undone like a removal; the removals before it follow once the rows are back.
+        m_removals.push(std::move(*replaced));
+        m_undoButton->setEnabled(!m_removals.isEmpty());
         emit rowsChanged();
         if (m_page->isVisible())
             m_page->recompute();
@@ -144,7 +145,7 @@ void AccessEditTools::undo()
         return;
     Removal removal = m_removals.takeLast();
     GridView* grid = removal.dataSets ? m_grids.dataSets : m_grids.variables;
-    const int firstRow = removal.rows.front();
+    const int firstRow = removal.replaced ? 1 : removal.rows.front();
     undoRemoval(m_access, removal);
     m_undoButton->setEnabled(!m_removals.isEmpty());
     emit rowsChanged();
