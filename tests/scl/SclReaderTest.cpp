@@ -477,6 +477,11 @@ TEST(SclIedList, ListsEveryIedWithItsFigures)
                 {"Client1|Station HMI|Acme|HMI|0|0||client", "Relay|Feeder protection|Relays & Co|P100|2|4|10.0.0.5|server",
                     "Meter||Meters Inc|M2|1|2|10.0.0.7,10.1.0.7|server"}));
         EXPECT_EQ(preferredIed(ieds), 1);
+        // One not in the list yet comes first; with all listed, the first with a logical device.
+        ieds[1].listed = true;
+        EXPECT_EQ(preferredIed(ieds), 2);
+        ieds[2].listed = true;
+        EXPECT_EQ(preferredIed(ieds), 1);
     }
 
     // Counted where the reader reads: the first access point's server (basic.scd: E1 has a second).

@@ -426,14 +426,21 @@ void AccessDialog::onAddDeviceClicked()
 {
     if (!readOnlyReason.ok)
         return;
-    const QString chosen
-        = context.platform.fileDialog->openFile(context.texts[Text::AddDeviceCaption], QString(), sclFileFilter());
+    // Where the engineer last took an SCL file from, else the home folder: never the program's.
+    QString& lastFolder = context.state.lastSclFolder;
+    const QString chosen = context.platform.fileDialog->openFile(
+        context.texts[Text::AddDeviceCaption], QFileInfo(lastFolder).isDir() ? lastFolder : QDir::homePath(), sclFileFilter());
     if (chosen.isEmpty())
         return;
+    lastFolder = QFileInfo(chosen).absolutePath();
+    const QString fileName = QFileInfo(chosen).fileName();
+    const size_t devicesBefore = access.devices.size();
     const Result imported = importSclFile(
         access, context.state.configurationFolder, chosen,
-        [this] {
-            switch (context.platform.messages->askYesNoCancel(context.texts[Text::QuestionOverwriteCatalogFile])) {
+        [this, &fileName] {
+            const QString catalog = configurationPaths(context.state).catalogFolder();
+            switch (context.platform.messages->askYesNoCancel(fillPlaceholders(
+                context.texts[Text::QuestionOverwriteCatalogCopy], {fileName, QDir::toNativeSeparators(catalog)}))) {
             case MessageService::Answer::Yes:
                 return OverwriteAnswer::Yes;
             case MessageService::Answer::No:
@@ -442,12 +449,17 @@ void AccessDialog::onAddDeviceClicked()
                 return OverwriteAnswer::Cancel;
             }
         },
-        [this, &chosen](const std::vector<IedSummary>& ieds) {
-            return IedPickerDialog::choose(context.texts, QFileInfo(chosen).fileName(), ieds, this);
+        [this, &fileName](const std::vector<IedSummary>& ieds, bool sameFile) {
+            return IedPickerDialog::choose(context.texts, fileName, ieds, sameFile, this);
         });
     // The list refills with the shown device still selected, so that the tree, the list's
-    // selection and the index given to new entries keep agreeing.
+    // selection and the index given to new entries keep agreeing; a new device is the one the
+    // engineer wants to see.
     showDeviceList();
+    if (access.devices.size() > devicesBefore) {
+        deviceList->setCurrentRow(static_cast<int>(access.devices.size()) - 1);
+        onDeviceListClicked();
+    }
     context.report(imported);
 }
 
