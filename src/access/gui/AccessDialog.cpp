@@ -278,7 +278,7 @@ void AccessDialog::loadOnShow()
     showReadDefaults(access);
     showDeviceList();
     refreshGrids();
-    fitReferenceColumns();
+    fitColumnsToContents();
     editTools->loaded();
     for (const QString& warning : {report.missingFilesWarning(context.texts), report.unreadableFilesWarning(context.texts),
              report.unmatchedMembersWarning(context.texts)})
@@ -293,11 +293,13 @@ void AccessDialog::refreshGrids()
         grid->gridModel()->refresh();
 }
 
-void AccessDialog::fitReferenceColumns()
+void AccessDialog::fitColumnsToContents()
 {
-    variableGrid->fitColumn(VariableColumn::Reference);
-    dataSetGrid->fitColumn(DataSetColumn::Reference);
-    memberGrid->fitColumn(MemberColumn::Reference);
+    // Every column as wide as its contents (within the visible width): no address or
+    // reference is cut to "192.168.100....".
+    for (GridView* grid : {variableGrid, dataSetGrid, memberGrid})
+        for (int col = 1; col < grid->gridModel()->columnCount(); ++col)
+            grid->fitColumn(col);
 }
 
 const Ied* AccessDialog::shownIed() const
@@ -378,11 +380,13 @@ void AccessDialog::onAddVariableClicked()
         variableGrid->reload();
         variableGrid->setCurrent(VariableColumn::Index, row);
         variableGrid->fitColumn(VariableColumn::Reference);
+        variableGrid->fitColumn(VariableColumn::IpAddress);
     } else if (selectedDataSet) {
         tabs->setCurrentWidget(dataSetsPage);
         addDataSet(access, *selectedDataSet, currentDevice(), address);
         dataSetGrid->reload();
         dataSetGrid->fitColumn(DataSetColumn::Reference);
+        dataSetGrid->fitColumn(DataSetColumn::IpAddress);
     } else if (const auto* node = dynamic_cast<const DeviceTreeItem*>(deviceTree->currentItem())) {
         // Say what can be added instead of doing nothing.
         if (node->kind() == NodeKind::DO)
@@ -416,6 +420,8 @@ void AccessDialog::showDeviceList()
     deviceList->clear();
     for (const auto& device : access.devices) {
         auto* item = new QListWidgetItem(deviceListText(*device, context.texts), deviceList);
+        // A long line ("RELAY [file unreadable: ...]") shows whole as its tooltip.
+        item->setToolTip(item->text());
         if (device->fileMissing)
             item->setForeground(QColor(160, 0, 0));
     }
