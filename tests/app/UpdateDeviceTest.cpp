@@ -197,6 +197,12 @@ TEST(UpdateDevice, SummaryShowsWhatGoesToTheDeviceBeforeTheUpdateWindow)
     EXPECT_TRUE(run.clickUpdate());
     EXPECT_EQ(run.summary["L_Firmware"], firmware + " (found)");
     EXPECT_FALSE(run.summary.contains("L_Firmware_Missing"));
+    // An empty one is no firmware: it is said so, not "found".
+    writeTestFile(joinPath(run.state.masterFolder, "SimQuelmor.sim"), "");
+    EXPECT_TRUE(run.clickUpdate());
+    EXPECT_EQ(run.summary["L_Firmware_Missing"],
+        "Warning: the firmware file is empty (0 bytes), the firmware cannot be updated: " + firmware);
+    EXPECT_FALSE(run.summary.contains("L_Firmware"));
 
     // An option without firmware says nothing of it; Stop ends the step before the update window.
     QFile::remove(joinPath(run.state.masterFolder, "SimQuelmor.sim"));

@@ -16,13 +16,15 @@ int versionNumber(const QString& versionText)
     return toWholeNumber(digits, -1);
 }
 
-bool checkVersion(HttpClient& http, const QString& serviceUrl)
+bool checkVersion(HttpClient& http, const QString& serviceUrl, bool* answered)
 {
     const QList<QByteArray> headers = {
         QByteArray("Accept: ") + makerHttpAccept,
         QByteArray("User-Agent: ") + makerHttpUserAgent,
     };
     const HttpClient::Reply reply = http.get(serviceUrl, headers);
+    if (answered)
+        *answered = reply.ok;
     const QString answer = reply.ok ? stripBlanks(QString::fromUtf8(reply.body)) : QString();
     if (answer.isEmpty() || answer.toUpper() == QLatin1String("VER. 0.000"))
         return false;

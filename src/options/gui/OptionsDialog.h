@@ -62,6 +62,7 @@ private:
     QString languageInUse;
     // The answer of the last check at once, while its result is shown.
     std::optional<bool> updateFound;
+    bool serverAnswered = true; // whether the version server answered the last check
     BackgroundVersionCheck* versionCheck = nullptr;
     bool awaitingCheck = false;
 

@@ -19,6 +19,7 @@ struct UpdateSummary {
     quint32 checksum = 0; // of the parameter block
     QString firmwareFile;
     bool firmwarePresent = false;
+    qint64 firmwareBytes = 0; // when present: 0 is a firmware file with nothing to send
 };
 
 // `option` is the update window's choice (UpdateOption).
