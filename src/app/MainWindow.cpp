@@ -19,6 +19,7 @@
 #include "options/gui/OptionsDialog.h"
 #include "options/core/BackgroundVersionCheck.h"
 #include "update/gui/UpdateSummaryDialog.h"
+#include "base/gui/WindowFit.h"
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -44,6 +45,8 @@ MainWindow::MainWindow(AppContext& appContext, const QString& programFolder)
     , deviceImage(std::make_unique<Image::DeviceImage>())
 {
     setObjectName(QStringLiteral("TFTessavoFirmWare"));
+    // Every window of the program, dialogs and message boxes included, fits the free screen area.
+    QCoreApplication::instance()->installEventFilter(new WindowFitter(this));
     setUp(programFolder);
     createWindows();
 }
