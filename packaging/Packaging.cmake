@@ -13,6 +13,12 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/src/LANGUAGE/ DESTINATION LANGUAGE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/empty/ DESTINATION MASTER PATTERN .keep EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/empty/ DESTINATION PROJECTS PATTERN .keep EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/swquelmor.svg DESTINATION .)
+# Qt's own texts (file dialogs, context menus) for each language shipped in LANGUAGE, beside
+# the program, where it looks first (Debian's qt6-translations-l10n has them).
+find_file(SWQ_QTBASE_IT qtbase_it.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH)
+if(SWQ_QTBASE_IT)
+  install(FILES ${SWQ_QTBASE_IT} DESTINATION translations)
+endif()
 
 # Around the folder, a Linux system install (the Debian package) adds the menu entry, the icon in
 # the theme's sizes (48 and 256 px drawn from the SVG at build time), the AppStream metadata,

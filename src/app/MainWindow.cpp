@@ -19,6 +19,7 @@
 #include "options/gui/OptionsDialog.h"
 #include "options/core/BackgroundVersionCheck.h"
 #include "update/gui/UpdateSummaryDialog.h"
+#include "base/gui/QtTranslations.h"
 #include "base/gui/WindowFit.h"
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -77,6 +78,9 @@ void MainWindow::setUp(const QString& programFolder)
     softwareDescriptionLabel->setText(SoftwareDescription);
 
     context.texts.loadLanguage(state.languageFolder, state.languageName);
+    // The shipped translations lie beside the program, wherever its data folder is.
+    qtTranslations = std::make_unique<QtTranslations>(QCoreApplication::applicationDirPath());
+    qtTranslations->use(state.languageName);
 
     // A remembered configuration whose folder is gone, or a name that would lead outside
     // PROJECTS, stays remembered but inactive, so the next save writes its name back unchanged.
@@ -100,7 +104,12 @@ void MainWindow::createWindows()
     });
     aboutDialog = new AboutDialog(context, this);
     optionsDialog = new OptionsDialog(
-        context, [this] { retranslateAllWindows(); }, this);
+        context,
+        [this] {
+            qtTranslations->use(optionsDialog->languageShown());
+            retranslateAllWindows();
+        },
+        this);
     communicationDialog = new CommunicationDialog(context, this);
     accessDialog = new AccessDialog(context, this);
     updateDialog = new UpdateDialog(context, updateChoices, this);

@@ -12,7 +12,7 @@ deb=$(ls "$work"/out/swquelmor-*.deb)
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./opt/swquelmor/SWQuelmor ./opt/swquelmor/swquelmor-cli ./opt/swquelmor/swquelmor.svg \
-  ./opt/swquelmor/LANGUAGE/Italiano.lng ./usr/bin/swquelmor-cli \
+  ./opt/swquelmor/LANGUAGE/Italiano.lng ./opt/swquelmor/translations/qtbase_it.qm ./usr/bin/swquelmor-cli \
   ./usr/share/applications/example.tessav.SWQuelmor.desktop \
   ./usr/share/metainfo/example.tessav.SWQuelmor.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/swquelmor.svg ./usr/share/icons/hicolor/48x48/apps/swquelmor.png \
