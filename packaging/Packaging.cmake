@@ -39,7 +39,10 @@ if(UNIX)
   set(share /usr/share)
   set(app_id example.tessav.SWQuelmor)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/${app_id}.desktop DESTINATION ${share}/applications COMPONENT system)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${app_id}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT system)
+  # The release and the changelog name the version of project(VERSION).
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${app_id}.metainfo.xml.in ${PROJECT_BINARY_DIR}/packaging/${app_id}.metainfo.xml @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${app_id}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT system)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/swquelmor.svg DESTINATION ${share}/icons/hicolor/scalable/apps COMPONENT system)
   foreach(size 48 256)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/icons/${size}/swquelmor.png
@@ -48,7 +51,7 @@ if(UNIX)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/doc)
   file(CREATE_LINK ${SWQ_SYSTEM_FOLDER}/swquelmor-cli ${PROJECT_BINARY_DIR}/packaging/swquelmor-cli SYMBOLIC)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/swquelmor-cli DESTINATION /usr/bin COMPONENT system)
-  execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
+  execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog
     OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/doc/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/doc/changelog.gz
     DESTINATION ${share}/doc/swquelmor COMPONENT system)

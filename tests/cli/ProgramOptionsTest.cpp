@@ -1,3 +1,4 @@
+#include "base/Version.h"
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@ TEST(ProgramOptions, HelpAndVersionPrintWithoutAWindow)
         const char* option;
         QByteArray out;
     } cases[] = {
-        {SWQ_APP, "--version", "SWQuelmor 1.000\n"},
+        // One version, project(VERSION)'s, as the package and the About window have it.
+        {SWQ_APP, "--version", "SWQuelmor " SWQ_VERSION "\n"},
         {SWQ_APP, "--help", "Usage: SWQuelmor [--help | --version]\n"},
-        {SWQ_CLI, "--version", "swquelmor-cli 1.000\n"},
+        {SWQ_CLI, "--version", "swquelmor-cli " SWQ_VERSION "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.program) + ' ' + c.option);

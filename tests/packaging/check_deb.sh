@@ -23,6 +23,13 @@ done
 lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors"; }
 
+# One version: the package's, the metainfo release's, the changelog's and --version's.
+version=$(dpkg-deb -f "$deb" Version)
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/example.tessav.SWQuelmor.metainfo.xml |
+  grep -q "<release version=\"$version\"" || fail "the metainfo names another version than $version"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/swquelmor/changelog.gz | gzip -dc |
+  head -1 | grep -qF "swquelmor ($version)" || fail "the changelog names another version than $version"
+
 # dpkg in a root of its own: the package's dependencies are the host's business here.
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
@@ -37,7 +44,7 @@ dpkg_root -i "$deb" || fail "dpkg cannot install the package"
 [ -x "$root/opt/swquelmor/SWQuelmor" ] && [ -L "$root/usr/bin/swquelmor-cli" ] || fail "installed files missing"
 # The maintainer script gives the program the raw-socket capability (only root may).
 [ "$(id -u)" != 0 ] || getcap "$root/opt/swquelmor/SWQuelmor" | grep -q cap_net_raw || fail "postinst did not grant cap_net_raw"
-"$root/opt/swquelmor/swquelmor-cli" --version | grep -qx "swquelmor-cli 1.000" || fail "installed swquelmor-cli does not run"
+"$root/opt/swquelmor/swquelmor-cli" --version | grep -qx "swquelmor-cli $version" || fail "installed swquelmor-cli does not run"
 dpkg_root --purge swquelmor || fail "dpkg cannot remove the package"
 left=$(cd "$root" && find . -mindepth 1 -not -path './var/lib/dpkg*' -not -type d)
 [ -z "$left" ] || fail "purge left $left"

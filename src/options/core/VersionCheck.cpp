@@ -28,7 +28,7 @@ bool checkVersion(HttpClient& http, const QString& serviceUrl, bool* answered)
     const QString answer = reply.ok ? stripBlanks(QString::fromUtf8(reply.body)) : QString();
     if (answer.isEmpty() || answer.toUpper() == QLatin1String("VER. 0.000"))
         return false;
-    const int local = versionNumber(SoftwareVersion);
+    const int local = softwareVersionNumber;
     const int remote = versionNumber(answer);
     return local != -1 && remote != -1 && remote > local;
 }
