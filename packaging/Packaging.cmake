@@ -55,6 +55,14 @@ if(UNIX)
     OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/doc/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/doc/changelog.gz
     DESTINATION ${share}/doc/swquelmor COMPONENT system)
+  # A manual page for each program, compressed as Debian wants them.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/man)
+  foreach(page SWQuelmor swquelmor-cli)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${PROJECT_BINARY_DIR}/packaging/man/${page}.1 @ONLY)
+    execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/man/${page}.1
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz DESTINATION ${share}/man/man1 COMPONENT system)
+  endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${share}/lintian/overrides
     RENAME swquelmor COMPONENT system)
 endif()

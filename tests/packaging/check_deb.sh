@@ -16,12 +16,14 @@ for path in ./opt/swquelmor/SWQuelmor ./opt/swquelmor/swquelmor-cli ./opt/swquel
   ./usr/share/applications/example.tessav.SWQuelmor.desktop \
   ./usr/share/metainfo/example.tessav.SWQuelmor.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/swquelmor.svg ./usr/share/icons/hicolor/48x48/apps/swquelmor.png \
-  ./usr/share/icons/hicolor/256x256/apps/swquelmor.png ./usr/share/doc/swquelmor/copyright; do
+  ./usr/share/icons/hicolor/256x256/apps/swquelmor.png ./usr/share/doc/swquelmor/copyright \
+  ./usr/share/man/man1/SWQuelmor.1.gz ./usr/share/man/man1/swquelmor-cli.1.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
 
 lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors"; }
+! grep -q "binary-without-manpage" "$work/lintian.log" || { cat "$work/lintian.log"; fail "a program lacks its manual page"; }
 
 # One version: the package's, the metainfo release's, the changelog's and --version's.
 version=$(dpkg-deb -f "$deb" Version)
