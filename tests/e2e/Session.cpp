@@ -369,9 +369,8 @@ void Session::mapAccess(const QString& sclFileA, const QString& sclFileB)
         typeCell(dialog, members, "Position", 3, "22");
         Show(QStringLiteral("access-dataset"), dialog);
 
-        Click(dialog, "Btn_OK"); // refused: row 2 has no multiplication factor
+        // Row 2 keeps the factor it started with, None: no scaling.
         clickTab(find<QTabWidget>(dialog, "PC_Access"), 0);
-        typeCell(dialog, vars, "Mult Fact", 2, "None");
         Show(QStringLiteral("access-variables"), dialog);
         clickTab(find<QTabWidget>(dialog, "PC_Access"), 2);
         Show(QStringLiteral("access-data-array"), dialog);
