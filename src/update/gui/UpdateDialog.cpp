@@ -309,7 +309,8 @@ void UpdateDialog::fitHeightToTexts()
 {
     // Taller for a wrapped outcome, never wider.
     layout()->activate();
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalMinimumSize().height();
+    const int needed
+        = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalMinimumSize().height();
     if (needed > height())
         resize(width(), needed);
 }
