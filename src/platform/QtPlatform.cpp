@@ -94,7 +94,9 @@ public:
     }
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override
     {
-        QFileDialog dialog(dialogParent(), title, folder, qtNameFilter(filter));
+        // Plain patterns: in a save dialog Qt puts the selected filter's pattern after a typed or
+        // proposed name, which would read "Plant.[cC][sS][vV]".
+        QFileDialog dialog(dialogParent(), title, folder, qtNameFilter(filter, false));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // One clean filter text, as in the open dialog: the patterns that match either case stay hidden.
         dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -146,7 +148,7 @@ QString anyCasePattern(const QString& pattern)
 
 } // namespace
 
-QString qtNameFilter(const QString& filter)
+QString qtNameFilter(const QString& filter, bool anyCase)
 {
     if (!filter.contains(u'|'))
         return filter;
@@ -157,7 +159,7 @@ QString qtNameFilter(const QString& filter)
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(u';'))
             if (!p.trimmed().isEmpty())
-                patterns << anyCasePattern(p.trimmed());
+                patterns << (anyCase ? anyCasePattern(p.trimmed()) : p.trimmed());
         filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(u' '));
     }
     return filters.join(QStringLiteral(";;"));
