@@ -364,7 +364,9 @@ TEST(PointList, BrokenFilesAreRefusedWithLineAndColumn)
         }
     }
     PointListImport factor;
-    ASSERT_TRUE(m.import("IED,Reference,Mult Fact\nIED1,IED1LD0/MMXU1.TotW.q,0.5\n", factor));
+    ASSERT_TRUE(
+        m.import("IED,Reference,IP Address,Port,Position,Mult Fact\nIED1,IED1LD0/MMXU1.TotW.q,127.0.0.1,102,5,0.5\n", factor));
+    EXPECT_EQ(factor.unusable, QStringList());
     EXPECT_EQ(factor.variableGrid.cell(VariableColumn::MultFactor, 1), "0.5");
     PointListImport result;
     ASSERT_TRUE(m.import(header + good + "\"a\tb\r\nc\"\n", result));
