@@ -13,6 +13,12 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/src/LANGUAGE/ DESTINATION LANGUAGE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/empty/ DESTINATION MASTER PATTERN .keep EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/empty/ DESTINATION PROJECTS PATTERN .keep EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/swquelmor.svg DESTINATION .)
+# Qt's own texts (file dialogs, context menus) for each language shipped in LANGUAGE, beside
+# the program, where it looks first (Debian's qt6-translations-l10n has them).
+find_file(SWQ_QTBASE_IT qtbase_it.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH)
+if(SWQ_QTBASE_IT)
+  install(FILES ${SWQ_QTBASE_IT} DESTINATION translations)
+endif()
 
 # Around the folder, a Linux system install (the Debian package) adds the menu entry, the icon in
 # the theme's sizes (48 and 256 px drawn from the SVG at build time), the AppStream metadata,
@@ -33,7 +39,10 @@ if(UNIX)
   set(share /usr/share)
   set(app_id example.tessav.SWQuelmor)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/${app_id}.desktop DESTINATION ${share}/applications COMPONENT system)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${app_id}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT system)
+  # The release and the changelog name the version of project(VERSION).
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/${app_id}.metainfo.xml.in ${PROJECT_BINARY_DIR}/packaging/${app_id}.metainfo.xml @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${app_id}.metainfo.xml DESTINATION ${share}/metainfo COMPONENT system)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/swquelmor.svg DESTINATION ${share}/icons/hicolor/scalable/apps COMPONENT system)
   foreach(size 48 256)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/icons/${size}/swquelmor.png
@@ -42,10 +51,18 @@ if(UNIX)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/doc)
   file(CREATE_LINK ${SWQ_SYSTEM_FOLDER}/swquelmor-cli ${PROJECT_BINARY_DIR}/packaging/swquelmor-cli SYMBOLIC)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/swquelmor-cli DESTINATION /usr/bin COMPONENT system)
-  execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
+  execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/changelog
     OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/doc/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/doc/changelog.gz
     DESTINATION ${share}/doc/swquelmor COMPONENT system)
+  # A manual page for each program, compressed as Debian wants them.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/man)
+  foreach(page SWQuelmor swquelmor-cli)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${PROJECT_BINARY_DIR}/packaging/man/${page}.1 @ONLY)
+    execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/packaging/man/${page}.1
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/man/${page}.1.gz DESTINATION ${share}/man/man1 COMPONENT system)
+  endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${share}/lintian/overrides
     RENAME swquelmor COMPONENT system)
 endif()

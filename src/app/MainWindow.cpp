@@ -19,6 +19,8 @@
 #include "options/gui/OptionsDialog.h"
 #include "options/core/BackgroundVersionCheck.h"
 #include "update/gui/UpdateSummaryDialog.h"
+#include "base/gui/QtTranslations.h"
+#include "base/gui/WindowFit.h"
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -44,6 +46,8 @@ MainWindow::MainWindow(AppContext& appContext, const QString& programFolder)
     , deviceImage(std::make_unique<Image::DeviceImage>())
 {
     setObjectName(QStringLiteral("TFTessavoFirmWare"));
+    // Every window of the program, dialogs and message boxes included, fits the free screen area.
+    QCoreApplication::instance()->installEventFilter(new WindowFitter(this));
     setUp(programFolder);
     createWindows();
 }
@@ -74,6 +78,9 @@ void MainWindow::setUp(const QString& programFolder)
     softwareDescriptionLabel->setText(SoftwareDescription);
 
     context.texts.loadLanguage(state.languageFolder, state.languageName);
+    // The shipped translations lie beside the program, wherever its data folder is.
+    qtTranslations = std::make_unique<QtTranslations>(QCoreApplication::applicationDirPath());
+    qtTranslations->use(state.languageName);
 
     // A remembered configuration whose folder is gone, or a name that would lead outside
     // PROJECTS, stays remembered but inactive, so the next save writes its name back unchanged.
@@ -97,7 +104,12 @@ void MainWindow::createWindows()
     });
     aboutDialog = new AboutDialog(context, this);
     optionsDialog = new OptionsDialog(
-        context, [this] { retranslateAllWindows(); }, this);
+        context,
+        [this] {
+            qtTranslations->use(optionsDialog->languageShown());
+            retranslateAllWindows();
+        },
+        this);
     communicationDialog = new CommunicationDialog(context, this);
     accessDialog = new AccessDialog(context, this);
     updateDialog = new UpdateDialog(context, updateChoices, this);
@@ -367,7 +379,7 @@ void MainWindow::updateDevice()
     const QChar separator = decimalSeparatorOf(context.platform.locale->decimalSeparator());
     // Rows or settings the device would not take as meant are built only when the engineer says so.
     if (const Problems problems = Image::checkConfiguration(configurationPaths(context.state), separator, context.texts);
-        hasErrors(problems) && !context.platform.messages->askYesNo(Image::buildAnywayQuestion(problems, context.texts)))
+        hasErrors(problems) && !context.platform.messages->askYesNoDefaultNo(Image::buildAnywayQuestion(problems, context.texts)))
         return;
     if (!context.report(Image::buildAndWriteImages(*deviceImage, context.state, separator)))
         return;
@@ -409,7 +421,8 @@ void MainWindow::onVersionChecked(bool newer)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The updater is never stopped; the engineer only decides whether to leave it alone.
-    if (updateDialog->updaterRunning() && !context.platform.messages->askYesNo(context.texts[Text::QuestionQuitWhileUpdating])) {
+    if (updateDialog->updaterRunning()
+        && !context.platform.messages->askYesNoDefaultNo(context.texts[Text::QuestionQuitWhileUpdating])) {
         event->ignore();
         return;
     }

@@ -17,6 +17,7 @@ class NewConfigurationDialog;
 class OpenConfigurationDialog;
 class CommunicationDialog;
 class OptionsDialog;
+class QtTranslations;
 namespace Image {
 class DeviceImage;
 }
@@ -75,6 +76,8 @@ private:
     BackgroundVersionCheck* versionCheck = nullptr;
     // The device images of the update step, rebuilt from the project's files at every step.
     std::unique_ptr<Image::DeviceImage> deviceImage;
+    // Qt's own texts in the language of the program's.
+    std::unique_ptr<QtTranslations> qtTranslations;
 
     QLabel* softwareCodeLabel = nullptr;
     QLabel* softwareDescriptionLabel = nullptr;

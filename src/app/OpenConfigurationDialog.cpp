@@ -4,13 +4,29 @@
 #include "configuration/core/ConfigurationLock.h"
 #include "base/Files.h"
 #include "base/TextNumbers.h"
+#include <QCollator>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+void sortNaturally(QStringList& names)
+{
+    // The C locale compares code units only, numbers and case included: English rules then.
+    const QLocale system = QLocale::system();
+    QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Names equal to the collator (only in case) keep a fixed order.
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
 
 OpenConfigurationDialog::OpenConfigurationDialog(AppContext& appContext, QWidget* parent)
     : QDialog(parent)
@@ -43,6 +59,10 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppContext& appContext, QWidget
     manage->addStretch(1);
     listRow->addLayout(manage);
     top->addLayout(listRow, 1);
+    // What the last delete or duplicate did, and where the configuration went.
+    outcomeLabel = withObjectName(new QLabel(this), "L_Outcome");
+    outcomeLabel->setWordWrap(true);
+    top->addWidget(outcomeLabel);
 
     top->addLayout(makeOkCancelRow(this, okButton, cancelButton));
     okButton->setDefault(true);
@@ -85,6 +105,7 @@ void OpenConfigurationDialog::showEvent(QShowEvent* event)
 
 void OpenConfigurationDialog::loadOnShow()
 {
+    outcomeLabel->clear();
     fillList(context.state.activeConfigurationFolderName());
     configurationList->setFocus();
 }
@@ -92,10 +113,11 @@ void OpenConfigurationDialog::loadOnShow()
 void OpenConfigurationDialog::fillList(const QString& preferred)
 {
     const ProgramState& state = context.state;
-    // Folders only, in the order the file system gives them; hidden and system ones are left out,
-    // and so are links that lead outside PROJECTS.
+    // Folders only; hidden and system ones are left out, and so are links that lead outside
+    // PROJECTS. Sorted as people sort names: "Plant 2" before "Plant 10", "alpha" beside "Alpha".
     QStringList names = QDir(state.projectsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     names.removeIf([&](const QString& name) { return state.existingConfigurationFolder(name).isEmpty(); });
+    sortNaturally(names);
     configurationName.clear();
     configurationList->clear();
     configurationList->addItems(names);
@@ -174,7 +196,10 @@ void OpenConfigurationDialog::onDuplicateClicked()
         if (!context.report(checkNewConfigurationName(projects, to))
             || !context.report(duplicateConfiguration(projects, from, to)))
             return false;
-        fillList(to);
+        // The original stays selected, so that OK opens what was selected before; the line
+        // under the list names the copy.
+        fillList(from);
+        outcomeLabel->setText(fillPlaceholders(context.texts[Text::ConfigurationDuplicated], {to, from}));
         return true;
     });
 }
@@ -190,14 +215,18 @@ void OpenConfigurationDialog::onDeleteClicked()
         return;
     const TextTable& t = context.texts;
     MessageService& messages = *context.platform.messages;
-    if (!messages.askYesNo(t[Text::QuestionDelete] + name + t[Text::QuestionDeleteEnd]))
+    const QString folder = joinPath(context.state.projectsFolder, name);
+    const QStringList named = {name, QDir::toNativeSeparators(folder)};
+    if (!messages.askYesNoDefaultNo(fillPlaceholders(t[Text::QuestionMoveToTrash], named)))
         return;
     // Without a trash that takes the folder, nothing would bring the files back: ask once more.
-    const QString folder = joinPath(context.state.projectsFolder, name);
-    if (!context.platform.trash->moveToTrash(folder)) {
-        if (!messages.askYesNo(t[Text::QuestionDeleteForever] + name + t[Text::QuestionDeleteForeverEnd]))
+    if (context.platform.trash->moveToTrash(folder))
+        outcomeLabel->setText(fillPlaceholders(t[Text::ConfigurationMovedToTrash], named));
+    else {
+        if (!messages.askYesNoDefaultNo(fillPlaceholders(t[Text::QuestionDeleteForeverNamed], named)))
             return;
-        context.report(deleteConfigurationFolder(folder));
+        if (context.report(deleteConfigurationFolder(folder)))
+            outcomeLabel->setText(fillPlaceholders(t[Text::ConfigurationDeletedForever], named));
     }
     fillList(context.state.activeConfigurationFolderName());
 }

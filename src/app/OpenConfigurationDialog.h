@@ -7,6 +7,9 @@ class QListWidget;
 class QPushButton;
 class ConfigurationNameDialog;
 
+// Sorts configuration names as people do: ignoring case, numbers by their value.
+void sortNaturally(QStringList& names);
+
 // Step 1, Open configuration: lists the configuration folders; the main window applies the
 // chosen configurationName when the dialog closes with OK. Beside opening, it renames,
 // duplicates and deletes configurations; it changes the program state only when the active
@@ -47,6 +50,7 @@ private:
     QLabel* softwareDescriptionLabel = nullptr;
     QLabel* listLabel = nullptr;
     QListWidget* configurationList = nullptr;
+    QLabel* outcomeLabel = nullptr;
     QPushButton* renameButton = nullptr;
     QPushButton* duplicateButton = nullptr;
     QPushButton* deleteButton = nullptr;

@@ -212,5 +212,12 @@ inline constexpr int coreMessages[] = {
     DiffRemoved,
     DiffChanged,
     DiffValueChanged,
+    ErrorNameReserved,
+    ErrorNameCharacter,
+    ErrorNameLeadingDot,
+    ErrorNameTrailing,
+    ErrorNameInvisibleCharacter,
+    ErrorNameClash,
+    ErrorDeviceListedSameFile,
 };
 } // namespace Text

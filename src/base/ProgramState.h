@@ -37,6 +37,8 @@ struct ProgramState {
     bool enableUpdate = false;
     bool enableJumpFieldTables = false;
     bool doubleClickAutoSize = false;
+    // The folder the last SCL file was imported from in this run; empty before the first.
+    QString lastSclFolder;
 
     // The remembered values as this run last read them from the settings file or wrote them
     // there; none before either. Saving writes only what changed since, so that another

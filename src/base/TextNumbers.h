@@ -473,5 +473,31 @@ enum : int {
     ErrorNotAnImage = 2232, // file, what it holds
     ErrorImagesOfTwoKinds = 2233,
     ErrorSentRecord = 2234, // file, line
+    // Which rule a configuration's name breaks (each starts as text 105), and the configuration
+    // a name clashes with.
+    ErrorNameReserved = 2300, // the device name
+    ErrorNameCharacter = 2301, // the character
+    ErrorNameLeadingDot = 2302,
+    ErrorNameTrailing = 2303,
+    ErrorNameInvisibleCharacter = 2304, // U+ and its code
+    ErrorNameClash = 2305, // the existing configuration
+    // Questions that name what goes and where (the name, then its folder), and what happened.
+    QuestionMoveToTrash = 2310,
+    QuestionDeleteForeverNamed = 2311,
+    ConfigurationMovedToTrash = 2312,
+    ConfigurationDeletedForever = 2313,
+    ConfigurationDuplicated = 2314, // the copy, the original
+    QuestionDiscardAccessChanges = 2315, // the configuration
+    QuestionDiscardCommunicationChanges = 2316, // the configuration
+    QuestionOverwriteCatalogCopy = 2317, // file name, catalog folder
+    // Import of an SCL file the catalog holds already, and the IED picker's filter.
+    ErrorDeviceListedSameFile = 2318, // the device's list text
+    IedPickerSameFile = 2319,
+    IedPickerFilterHint = 2320,
+    IedPickerListedHint = 2321,
+    DeviceSeveralAddresses = 2322, // how many, the addresses
+    // Update window and version check.
+    FirmwareEmpty = 2330, // followed by the firmware file's path
+    VersionServerNoAnswer = 2331,
 };
 } // namespace Text

@@ -17,6 +17,7 @@ constexpr BuiltinText builtinTexts[] = {
 #include "base/BuiltinTextsShell.inc"
 #include "base/BuiltinTextsWindows.inc"
 #include "base/BuiltinTextsCore.inc"
+#include "base/BuiltinTextsGuidance.inc"
 };
 
 const std::array<QString, TextTable::size>& builtinTable()

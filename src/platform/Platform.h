@@ -26,10 +26,17 @@ public:
     virtual void error(const QString& text) = 0;
     virtual void warning(const QString& text) = 0;
     virtual void Information(const QString& text) = 0;
+    // Yes is the default button: only for questions where Yes destroys nothing.
     virtual bool askYesNo(const QString& text) = 0;
+    // Cancel is the default button, so Enter leaves everything as it is.
     virtual Answer askYesNoCancel(const QString& text) = 0;
-    // A question whose safe answer is No: No is the default button, so Enter keeps what is.
+    // A question whose Yes destroys or loses something (deletes, discards, overwrites, builds
+    // what fails its checks): No is the default button, so Enter keeps what is. Every such
+    // question goes through here.
     virtual bool askYesNoDefaultNo(const QString& text) { return askYesNo(text); }
+    // Closes the question being shown, if any, as answered with its safe answer (No, or
+    // Cancel): its reason has gone while it was open.
+    virtual void withdrawQuestion() { }
 };
 
 class FileDialog {
@@ -38,7 +45,7 @@ public:
     // The chosen file, or an empty text when the engineer cancels.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     // The file to write, or an empty text when the engineer cancels; the dialog asks before
-    // an existing file is replaced.
+    // an existing file is replaced. `folder` may end in a proposed file name.
     virtual QString saveFile(const QString& title, const QString& folder, const QString& filter) = 0;
 };
 

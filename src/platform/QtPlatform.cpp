@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 #include <QUrl>
 
@@ -32,7 +33,7 @@ public:
     }
     bool askYesNo(const QString& text) override
     {
-        return show(QMessageBox::Question, &MessageBoxTexts::confirm, text, QMessageBox::Yes | QMessageBox::No)
+        return show(QMessageBox::Question, &MessageBoxTexts::confirm, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes;
     }
     bool askYesNoDefaultNo(const QString& text) override
@@ -42,8 +43,8 @@ public:
     }
     Answer askYesNoCancel(const QString& text) override
     {
-        switch (show(
-            QMessageBox::Question, &MessageBoxTexts::confirm, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        switch (show(QMessageBox::Question, &MessageBoxTexts::confirm, text,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
@@ -53,7 +54,15 @@ public:
         }
     }
 
+    void withdrawQuestion() override
+    {
+        if (question)
+            question->done(question->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No);
+    }
+
 private:
+    QPointer<QMessageBox> question; // the question shown, for withdrawQuestion()
+
     int show(QMessageBox::Icon icon, QString MessageBoxTexts::*title, const QString& text, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
     {
@@ -66,7 +75,13 @@ private:
         for (const auto& [button, caption] : captions)
             if (QAbstractButton* b = box.button(button))
                 b->setText(*caption);
-        return box.exec();
+        QPointer<QMessageBox> outer = question;
+        if (icon == QMessageBox::Question)
+            question = &box;
+        const int answer = box.exec();
+        if (icon == QMessageBox::Question)
+            question = outer;
+        return answer;
     }
 };
 
@@ -79,8 +94,12 @@ public:
     }
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override
     {
-        QFileDialog dialog(dialogParent(), title, folder, qtNameFilter(filter));
+        // Plain patterns: in a save dialog Qt puts the selected filter's pattern after a typed or
+        // proposed name, which would read "Plant.[cC][sS][vV]".
+        QFileDialog dialog(dialogParent(), title, folder, qtNameFilter(filter, false));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // One clean filter text, as in the open dialog: the patterns that match either case stay hidden.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         // A name typed without an extension gets the filter's, before the dialog asks about
         // overwriting: the file written is the one the engineer was asked about.
         dialog.setDefaultSuffix(defaultSuffix(filter));
@@ -129,7 +148,7 @@ QString anyCasePattern(const QString& pattern)
 
 } // namespace
 
-QString qtNameFilter(const QString& filter)
+QString qtNameFilter(const QString& filter, bool anyCase)
 {
     if (!filter.contains(u'|'))
         return filter;
@@ -140,7 +159,7 @@ QString qtNameFilter(const QString& filter)
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(u';'))
             if (!p.trimmed().isEmpty())
-                patterns << anyCasePattern(p.trimmed());
+                patterns << (anyCase ? anyCasePattern(p.trimmed()) : p.trimmed());
         filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(u' '));
     }
     return filters.join(QStringLiteral(";;"));

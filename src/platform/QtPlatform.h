@@ -30,7 +30,8 @@ private:
 // by ";") in Qt's "description (patterns);;..." form; a filter without "|" is Qt's already.
 // The description is kept whole and the patterns follow it in parentheses of their own, for
 // the dialog to hide (QFileDialog::HideNameFilterDetails). Outside Windows, whose dialogs
-// ignore case anyway, each letter of a pattern matches both cases: *.scd finds X.SCD too.
-QString qtNameFilter(const QString& filter);
+// ignore case anyway, each letter of a pattern matches both cases: *.scd finds X.SCD too
+// (unless `anyCase` is false).
+QString qtNameFilter(const QString& filter, bool anyCase = true);
 // The extension of the first pattern of a "Description|*.ext;..." filter ("ext"), or nothing.
 QString defaultSuffix(const QString& filter);

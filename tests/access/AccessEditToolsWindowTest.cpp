@@ -105,6 +105,8 @@ TEST(AccessEditTools, PointListRoundTripGivesTheSameFile)
     run.fakes.fileDialog.nextFiles = {csv};
     run.click("Btn_ExportCsv");
     ASSERT_TRUE(QFile::exists(csv));
+    // The dialog proposes the configuration's name, in its folder.
+    EXPECT_EQ(run.fakes.fileDialog.lastFolder, joinPath(run.state.configurationFolder, "Plant.csv"));
     EXPECT_TRUE(readTestFile(csv).startsWith("\xEF\xBB\xBF"
                                              "Index,bType,fc,Reference,"));
 
@@ -138,7 +140,9 @@ TEST(AccessEditTools, CancelAsksOnlyAfterAChange)
     run.start(); // importing a device is a change
     run.fakes.messages.Answers = {MessageService::Answer::No};
     run.click("Btn_Cancel");
-    EXPECT_EQ(run.questions(), QStringList({"Discard the changes?"}));
+    EXPECT_EQ(
+        run.questions(), QStringList({"Discard the changes made in this window to the access list of the configuration Plant?"}));
+    EXPECT_TRUE(run.fakes.messages.shown.back().defaultNo) << "Enter keeps the changes";
     EXPECT_TRUE(run.window->isVisible());
     // Escape and the close box ask the same.
     run.fakes.messages.Answers = {MessageService::Answer::No};
@@ -290,4 +294,112 @@ TEST(AccessEditTools, ImportWithoutAUsableLineEmptiesOnlyWhenAsked)
     run.fakes.fileDialog.nextFiles = {csv};
     run.click("Btn_ImportCsv"); // Yes
     EXPECT_TRUE(run.cells("ACG_DA").isEmpty());
+}
+
+// An import that replaces the rows with only the usable lines of a file is undone as a removal
+// is: Undo brings back every row as it was, and the removals before it follow in turn.
+TEST(AccessEditTools, UndoTakesBackAPartialImport)
+{
+    EditRun run;
+    run.start();
+    run.addValid(leafF, "10", "first");
+    run.addValid(leafQ, "20", "second");
+    run.addValid(leafF, "30", "third");
+    const StringGrid& vars = run.cells("ACG_DA");
+    AccessRun::clickCell(run.vars(), VariableColumn::Mnemonic, 3);
+    run.click("Btn_RemoveVar");
+    EXPECT_EQ(column(vars, VariableColumn::Mnemonic), QStringList({"first", "second"}));
+
+    const QString csv = run.path("points.csv");
+    writeTestFile(csv,
+        "IED,Reference,IP Address,Port,Position,Molt Fact,Mnemonic\n"
+        "IED1,IED1LD0/MMXU1.TotW.q,127.0.0.1,102,40,None,imported\n"
+        "IED1,IED1LD0/MMXU1.TotW.none,127.0.0.1,102,50,None,refused\n");
+    run.fakes.messages.shown.clear();
+    run.fakes.fileDialog.nextFiles = {csv};
+    run.click("Btn_ImportCsv"); // Yes: the usable line replaces the rows
+    ASSERT_EQ(run.fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(run.fakes.messages.shown[0].defaultNo) << "Enter keeps the rows";
+    EXPECT_EQ(column(vars, VariableColumn::Mnemonic), QStringList{"imported"});
+    EXPECT_TRUE(run.find<QPushButton>("Btn_Undo")->isEnabled());
+
+    run.click("Btn_Undo");
+    EXPECT_EQ(column(vars, VariableColumn::Mnemonic), QStringList({"first", "second"}));
+    EXPECT_EQ(column(vars, VariableColumn::Position), QStringList({"10", "20"}));
+    EXPECT_FALSE(AccessRun::editable(run.vars(), VariableColumn::NumByte, 2)); // locked by its type again
+    QTest::keyClick(run.window.get(), Qt::Key_Z, Qt::ControlModifier); // the removal before it
+    EXPECT_EQ(column(vars, VariableColumn::Mnemonic), QStringList({"first", "second", "third"}));
+    EXPECT_FALSE(run.find<QPushButton>("Btn_Undo")->isEnabled());
+}
+
+// Every question whose Yes destroys or loses something offers No (or Cancel) as its default, so
+// that Enter keeps what is: discarding changes, saving overlapping entries, replacing the rows
+// with a point list, emptying the access list, overwriting a catalog copy.
+TEST(AccessEditTools, DestructiveQuestionsDefaultToTheSafeAnswer)
+{
+    EditRun run;
+    run.start();
+    run.addValid(leafF, "10");
+    run.addValid(leafQ, "12"); // overlaps the first
+    const QString csv = run.path("points.csv");
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } cases[] = {
+        {"discard", [&] { run.click("Btn_Cancel"); }},
+        {"save overlaps", [&] { run.click("Btn_OK"); }},
+        {"replace rows",
+            [&] {
+                writeTestFile(
+                    csv, "IED,Reference,IP Address,Port,Position,Molt Fact\nIED1,IED1LD0/MMXU1.TotW.q,127.0.0.1,102,40,None\n");
+                run.fakes.fileDialog.nextFiles = {csv};
+                run.click("Btn_ImportCsv");
+            }},
+        {"empty the list",
+            [&] {
+                writeTestFile(csv, "IED,Reference\n");
+                run.fakes.fileDialog.nextFiles = {csv};
+                run.click("Btn_ImportCsv");
+            }},
+        {"overwrite the catalog copy",
+            [&] {
+                run.importFile(run.sourceFile("Access_Window.icd", readTestFile(Fixture("access/Access_Window.icd")) + "\n"));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.fakes.messages.shown.clear();
+        run.fakes.messages.Answers = {MessageService::Answer::No, MessageService::Answer::No};
+        c.ask();
+        ASSERT_EQ(run.questions().size(), 1);
+        EXPECT_TRUE(run.fakes.messages.shown.front().defaultNo) << run.questions().front().toStdString();
+        EXPECT_TRUE(run.window->isVisible());
+    }
+    EXPECT_EQ(run.cells("ACG_DA").rowCount(), 3) << "every No kept the rows";
+}
+
+// A new row starts with a Mult Fact that means no scaling and passes the checks: the first OK
+// after adding a variable saves, with no factor typed. Both grids name the column alike.
+TEST(AccessEditTools, FirstOkOfANewRowPasses)
+{
+    EditRun run;
+    run.start();
+    run.add(leafF);
+    EXPECT_EQ(run.cells("ACG_DA").cell(VariableColumn::MultFactor, 1), "None");
+    for (auto [col, text] :
+        {std::pair{VariableColumn::IpAddress, "127.0.0.1"}, {VariableColumn::Port, "102"}, {VariableColumn::Position, "10"}})
+        AccessRun::typeCell(run.vars(), col, 1, QString::fromLatin1(text));
+    run.add(dataSet1);
+    AccessRun::clickCell(run.grid("ACG_DataSet"), DataSetColumn::Mnemonic, 1);
+    EXPECT_EQ(run.cells("ACG_DS_Vars").cell(MemberColumn::MultFactor, 1), "None");
+    const auto heading
+        = [&](const char* grid, int col) { return run.grid(grid)->model()->headerData(col, Qt::Horizontal).toString(); };
+    EXPECT_EQ(heading("ACG_DA", VariableColumn::MultFactor), "Mult Fact");
+    EXPECT_EQ(heading("ACG_DS_Vars", MemberColumn::MultFactor), "Mult Fact");
+    run.click("Btn_RemoveVar");
+    run.fakes.messages.shown.clear();
+    run.click("Btn_OK");
+    EXPECT_TRUE(run.fakes.messages.shown.empty()) << run.fakes.messages.texts("error").join('\n').toStdString();
+    EXPECT_FALSE(run.window->isVisible());
+    EXPECT_TRUE(readTestFile(run.paths().accessFile()).contains("MoltFact=\"None\""));
 }

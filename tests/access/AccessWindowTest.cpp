@@ -43,12 +43,25 @@ TEST(AccessWindow, FirstImportMakesTheCatalogAndTheSameIedTwiceKeepsOneLine)
     EXPECT_EQ(run.deviceTexts(), QStringList{"IED1 - A.icd"});
     EXPECT_TRUE(run.fakes.messages.shown.empty());
 
-    // The same IED of the same file again: the question comes, Yes (the fake's default) copies
-    // again, and the list keeps one line for it, as the message says.
+    // The very same file again: nothing to overwrite, so no question; the list keeps one line
+    // for it, and the message says that it is the same file.
     run.importFile(file);
     EXPECT_EQ(run.fakes.messages.shown,
         (std::vector<FakeMessageService::Shown>{
-            {"question", "File already exists in catalog directory. Do you want to overwrite file?"},
+            {"error", "The catalog holds this very file already, and this IED of it is already in the list: IED1 - A.icd"}}));
+    EXPECT_EQ(run.deviceTexts(), QStringList{"IED1 - A.icd"});
+
+    // Another file of that name: the question names it and the catalog folder, and its safe
+    // answer, Cancel, is the default; Yes copies it, and the list keeps one line for the IED.
+    const QString changed = run.sourceFile("A.icd", testScl("IED1") + "\n");
+    run.fakes.messages.shown.clear();
+    run.importFile(changed);
+    EXPECT_EQ(run.fakes.messages.shown,
+        (std::vector<FakeMessageService::Shown>{
+            {"question",
+                "File already exists in catalog directory: A.icd in " + QDir::toNativeSeparators(run.catalog())
+                    + " differs from the chosen file. Do you want to overwrite file? No reads the copy in the catalog.",
+                true},
             {"error",
                 "The copy in the catalog was replaced and is read when this window opens again; this IED of this "
                 "file is already in the list: IED1 - A.icd"}}));
@@ -88,6 +101,7 @@ TEST(AccessWindow, OverwriteQuestionDecidesWhichCopyIsRead)
         run.fakes.messages.Answers = {c.answer};
         run.importFile(run.sourceFile("A.icd", testScl("NEW")));
         EXPECT_EQ(run.fakes.messages.texts("question").size(), 1);
+        EXPECT_TRUE(run.fakes.messages.shown.front().defaultNo) << "Enter takes the safe answer";
         EXPECT_EQ(run.deviceTexts(), c.devices);
         EXPECT_EQ(readTestFile(run.catalog() + "/A.icd"), c.catalog);
         EXPECT_EQ(run.fakes.messages.shown.size(), 1u);
@@ -237,22 +251,30 @@ TEST(AccessWindow, TreeShowsKindsInOrderAndSelectsOnlyLeavesAndDataSets)
     EXPECT_TRUE(added.dataSets.isEmpty());
 }
 
-TEST(AccessWindow, ImportKeepsTheShownDeviceSelected)
+// The device just imported is the one the engineer wants to see: selected, its tree shown, and
+// new rows get its index. A refused import leaves the shown device as it was.
+TEST(AccessWindow, ImportSelectsTheNewDevice)
 {
     AccessRun run;
     run.openActive();
-    run.importFile(run.sourceFile("A.icd", testScl("IED1")));
-    EXPECT_EQ(run.deviceList()->currentRow(), -1); // nothing shown yet, nothing selected
-    EXPECT_EQ(run.deviceTree()->topLevelItemCount(), 0);
-    run.chooseDevice(0);
-    run.importFile(run.sourceFile("B.icd", testScl("IED2")));
-    EXPECT_EQ(run.deviceTexts(), QStringList({"IED1 - A.icd", "IED2 - B.icd"}));
+    const QString a = run.sourceFile("A.icd", testScl("IED1"));
+    run.fakes.fileDialog.lastFolder = "unset";
+    run.importFile(a);
+    EXPECT_EQ(run.fakes.fileDialog.lastFolder, QDir::homePath()) << "first: the home folder, never the program's";
     EXPECT_EQ(run.deviceList()->currentRow(), 0);
-    EXPECT_EQ(run.deviceList()->currentItem()->text(), run.deviceTree()->topLevelItem(0)->text(0) + " - A.icd");
     EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED1");
-    run.chooseDevice(1);
-    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED2");
+    run.importFile(run.sourceFile("B.icd", testScl("IED2")));
+    EXPECT_EQ(run.fakes.fileDialog.lastFolder, QFileInfo(a).absolutePath()) << "then where the last file came from";
+    EXPECT_EQ(run.deviceTexts(), QStringList({"IED1 - A.icd", "IED2 - B.icd"}));
     EXPECT_EQ(run.deviceList()->currentRow(), 1);
+    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED2");
+    run.add({"LD0", "MMXU1", "TotW", "q"});
+    EXPECT_EQ(run.cells("ACG_DA").cell(VariableColumn::Index, 1), "1");
+    run.importFile(a); // already listed: refused
+    EXPECT_EQ(run.deviceList()->currentRow(), 1);
+    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED2");
+    run.chooseDevice(0);
+    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED1");
 }
 
 TEST(AccessWindow, LoadingTellsOnceWhatIsMissingAndCancelKeepsTheFile)

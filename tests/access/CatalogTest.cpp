@@ -69,11 +69,17 @@ TEST(Catalog, ImportOfSeveralIedsReadsTheChosenOneAndCancelWritesNothing)
     };
     AccessList access;
     QStringList offered;
+    QList<bool> listed;
+    bool sameFile = false;
     const auto pick = [&](std::optional<int> answer) {
-        return [&, answer](const std::vector<IedSummary>& ieds) {
+        return [&, answer](const std::vector<IedSummary>& ieds, bool same) {
             offered.clear();
-            for (const IedSummary& ied : ieds)
+            listed.clear();
+            for (const IedSummary& ied : ieds) {
                 offered << ied.name;
+                listed << ied.listed;
+            }
+            sameFile = same;
             return answer;
         };
     };
@@ -91,8 +97,8 @@ TEST(Catalog, ImportOfSeveralIedsReadsTheChosenOneAndCancelWritesNothing)
     ASSERT_TRUE(importSclFile(access, project.path(), station, yes).ok);
     QTemporaryDir source;
     writeTestFile(source.filePath("one.icd"), testScl("ONE"));
-    ASSERT_TRUE(importSclFile(
-        access, project.path(), source.filePath("one.icd"), never, [](const std::vector<IedSummary>&) -> std::optional<int> {
+    ASSERT_TRUE(importSclFile(access, project.path(), source.filePath("one.icd"), never,
+        [](const std::vector<IedSummary>&, bool) -> std::optional<int> {
             ADD_FAILURE() << "a single IED is read without a question";
             return std::nullopt;
         }).ok);
@@ -100,12 +106,25 @@ TEST(Catalog, ImportOfSeveralIedsReadsTheChosenOneAndCancelWritesNothing)
     EXPECT_EQ(access.devices[1]->name, "Relay");
     EXPECT_EQ(access.devices[2]->name, "ONE");
 
-    // The same IED of the same file again is no second, identical entry: the copy is replaced
-    // when the engineer says so, and the message tells which happened.
+    // The very file again: nothing to overwrite, no question; the chooser hears that it is the
+    // same file and which IEDs are listed already, and the IED listed already is refused, as
+    // being the same file.
+    const Result same = importSclFile(access, project.path(), station, never, pick(1));
+    EXPECT_EQ(std::pair(same.textNumber, same.args.value(0)),
+        std::pair(int(Text::ErrorDeviceListedSameFile), QStringLiteral("Relay - station.scd")));
+    EXPECT_TRUE(sameFile);
+    EXPECT_EQ(listed, QList<bool>({false, true, true}));
+    EXPECT_EQ(access.devices.size(), 3u);
+
+    // Another file of that name: the same IED is no second, identical entry; the copy is
+    // replaced when the engineer says so, and the message tells which happened.
     const auto no = [] { return OverwriteAnswer::No; };
+    int edits = 0;
     for (auto [answer, text] : {std::pair{+yes, Text::ErrorDeviceListedCopyReplaced}, {+no, Text::ErrorDeviceListed}}) {
-        const Result again = importSclFile(access, project.path(), station, answer, pick(1));
+        writeTestFile(source.filePath("station.scd"), readTestFile(station) + QByteArray(++edits, '\n'));
+        const Result again = importSclFile(access, project.path(), source.filePath("station.scd"), answer, pick(1));
         EXPECT_EQ(std::pair(again.textNumber, again.args.value(0)), std::pair(int(text), QStringLiteral("Relay - station.scd")));
+        EXPECT_FALSE(sameFile);
         EXPECT_EQ(access.devices.size(), 3u);
     }
 
@@ -218,7 +237,8 @@ TEST(Catalog, RefusedFileNeverReplacesTheCopyInTheCatalog)
             ++asked;
             return OverwriteAnswer::Yes;
         });
-        EXPECT_EQ(asked, 1);
+        // A chosen file that cannot be read is refused before anything is asked.
+        EXPECT_EQ(asked, c.content.isEmpty() ? 0 : 1);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.textNumber, c.textNumber);
         if (c.textNumber != Text::ErrorSclWithoutIed) {

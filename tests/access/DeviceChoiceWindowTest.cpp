@@ -31,6 +31,7 @@ struct PickerRows {
     QStringList rows;
     QList<bool> offered;
     QString preselected;
+    QString intro;
 };
 
 // Answers the next IED picker: reads its rows, then takes `ied` (by clicking its row and OK),
@@ -48,6 +49,7 @@ void answerPicker(PickerRows& seen, const QString& ied = {})
             seen.offered << !row->isDisabled();
         }
         seen.preselected = list->currentItem() ? list->currentItem()->text(0) : QString();
+        seen.intro = child<QLabel>(picker, "L_Intro")->text();
         if (ied.isEmpty()) {
             QTest::keyClick(picker, Qt::Key_Return);
             return;
@@ -86,18 +88,26 @@ TEST(DeviceChoiceWindow, StationFileAsksForTheIedAndItsAddressFillsNewRows)
         QStringList({"10.0.0.5", "102"}));
     EXPECT_TRUE(AccessRun::editable(run.grid("ACG_DA"), VariableColumn::IpAddress, 1));
 
-    // The same file again, another IED: one catalog copy, two devices told apart. The meter has
-    // two addresses, so its rows leave both cells to the engineer.
+    // The same file again: no overwrite question (it is the very file), the picker says so and
+    // preselects the IED not listed yet, so Enter takes the meter. One catalog copy, two devices
+    // told apart. The meter has two addresses, so its rows leave both cells to the engineer, and
+    // the line under the tree says why.
     PickerRows again;
-    answerPicker(again, "Meter");
+    answerPicker(again);
     run.importFile(file);
+    EXPECT_EQ(again.preselected, "Meter");
+    EXPECT_TRUE(again.intro.endsWith("The catalog holds this very file already; IEDs already in the list are shown in italics."))
+        << again.intro.toStdString();
     EXPECT_EQ(run.deviceTexts(), QStringList({"Relay - station.scd", "Meter - station.scd"}));
-    run.chooseDevice(1);
+    EXPECT_EQ(run.deviceList()->currentRow(), 1);
+    EXPECT_EQ(run.find<QLabel>("L_NodeInfo")->text(),
+        "The file gives this IED 2 IP addresses (10.0.0.7, 10.1.0.7): new rows get no IP Address and Port; enter the ones to "
+        "use.");
     run.add({"LD0", "MMXU1", "TotW", "q"});
     EXPECT_EQ(QStringList({vars.cell(VariableColumn::IpAddress, 2), vars.cell(VariableColumn::Port, 2)}), QStringList({"", ""}));
     EXPECT_EQ(vars.cell(VariableColumn::Index, 2), "1");
 
-    EXPECT_EQ(run.fakes.messages.texts("question").size(), 1) << "the catalog copy is there: Yes copies it again";
+    EXPECT_TRUE(run.fakes.messages.texts("question").isEmpty()) << "the catalog holds this very file: nothing to ask";
     run.fakes.messages.shown.clear();
     // The rows were only tried: without them OK saves at once.
     for (int row : {2, 1}) {
@@ -215,4 +225,57 @@ TEST(DeviceChoiceWindow, DoubleClickAddsAndAddVarSaysWhatToSelect)
         QStringList({"A data object cannot be added: select one of its attributes without components, or a data set.",
             "This attribute has components: select one of them to add it."}));
     EXPECT_EQ(run.cells("ACG_DA").rowCount(), 2) << "nothing added";
+}
+
+// A station file of many IEDs: the filter above the list narrows it by any column (name,
+// description, type, address), keeps a shown current row or moves to the first one that can be
+// chosen, and Escape empties it before it closes the picker.
+TEST(DeviceChoiceWindow, PickerFilterNarrowsTheIeds)
+{
+    AccessRun run;
+    run.openActive();
+    const QString file = run.sourceFile("station.scd", readTestFile(Fixture("scl/station.scd")));
+    const struct {
+        const char* typed;
+        QStringList shown;
+        QString current; // empty: none can be chosen
+    } cases[] = {
+        {"", {"Client1", "Relay", "Meter"}, "Relay"},
+        {"met", {"Meter"}, "Meter"},
+        {"FEEDER", {"Relay"}, "Relay"}, // the description
+        {"10.1.0", {"Meter"}, "Meter"}, // an address
+        {"hmi", {"Client1"}, ""}, // a client is not offered
+        {"nothing like it", {}, ""},
+    };
+    bool seen = false;
+    onNextModal([&](QWidget* picker) {
+        seen = true;
+        auto* filter = child<QLineEdit>(picker, "E_Filter");
+        auto* list = child<QTreeWidget>(picker, "LV_IEDs");
+        EXPECT_EQ(filter->placeholderText(), "Filter: type part of a name, description, type or address (Esc clears)");
+        EXPECT_EQ(picker->focusWidget(), filter) << "typing goes to the filter";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            filter->clear();
+            QTest::keyClicks(filter, QString::fromUtf8(c.typed));
+            QStringList shown;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (!list->topLevelItem(i)->isHidden())
+                    shown << list->topLevelItem(i)->text(0);
+            EXPECT_EQ(shown, c.shown);
+            QTreeWidgetItem* current = list->currentItem();
+            const bool choosable = current && !current->isHidden() && !current->isDisabled();
+            EXPECT_EQ(choosable ? current->text(0) : QString(), c.current);
+        }
+        filter->clear();
+        QTest::keyClicks(filter, "mete");
+        QTest::keyClick(filter, Qt::Key_Escape); // empties the filter, the picker stays
+        EXPECT_TRUE(filter->text().isEmpty());
+        EXPECT_TRUE(picker->isVisible());
+        QTest::keyClicks(filter, "mete");
+        QTest::keyClick(filter, Qt::Key_Return); // takes the one shown
+    });
+    run.importFile(file);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(run.deviceTexts(), QStringList{"Meter - station.scd"});
 }

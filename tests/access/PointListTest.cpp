@@ -349,6 +349,10 @@ TEST(PointList, BrokenFilesAreRefusedWithLineAndColumn)
         // Tab and line breaks are text; columns that are no point-list columns are left alone.
         {"tab and line break in text", header + good + "\"a\tb\r\nc\"\n", ""},
         {"unknown columns twice", "Note,IED,Reference,Note\nx,IED1,IED1LD0/MMXU1.TotW.q,y\n", ""},
+        // The grids' heading of the factor names the file's "Molt Fact" column.
+        {"the grids' Mult Fact", "IED,Reference,Mult Fact\nIED1,IED1LD0/MMXU1.TotW.q,0.5\n", ""},
+        {"both names of the factor", "IED,Reference,Molt Fact,Mult Fact\n",
+            "line 1, column 4: the column Molt Fact is there twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,6 +363,11 @@ TEST(PointList, BrokenFilesAreRefusedWithLineAndColumn)
             EXPECT_EQ(englishMessage(read), c.error);
         }
     }
+    PointListImport factor;
+    ASSERT_TRUE(
+        m.import("IED,Reference,IP Address,Port,Position,Mult Fact\nIED1,IED1LD0/MMXU1.TotW.q,127.0.0.1,102,5,0.5\n", factor));
+    EXPECT_EQ(factor.unusable, QStringList());
+    EXPECT_EQ(factor.variableGrid.cell(VariableColumn::MultFactor, 1), "0.5");
     PointListImport result;
     ASSERT_TRUE(m.import(header + good + "\"a\tb\r\nc\"\n", result));
     EXPECT_EQ(result.variableGrid.cell(VariableColumn::Mnemonic, 1), "a\tb\r\nc");

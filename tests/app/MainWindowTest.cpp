@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "update/gui/UpdateDialog.h"
 #include "app/MainWindow.h"
+#include "base/gui/QtTranslations.h"
 #include "support/WindowTestSupport.h"
 #include <QElapsedTimer>
 #include <QLabel>
@@ -227,4 +228,52 @@ TEST(MainWindow, VersionCheckLeavesTheEventLoopRunning)
     run.mainWindow.reset();
     EXPECT_LT(closing.elapsed(), 60000);
     EXPECT_EQ(run.fakes.http.Urls.size(), 2);
+}
+
+// The name of a language file stands for its locale, in the language itself or in English.
+TEST(QtTranslations, LanguageFileNamesNameTheirLocale)
+{
+    const struct {
+        const char* name;
+        QLocale::Language language;
+    } cases[] = {
+        {"Italiano", QLocale::Italian},
+        {"italian", QLocale::Italian},
+        {"Deutsch", QLocale::German},
+        {"Fran\xC3\xA7"
+         "ais",
+            QLocale::French},
+        {"English", QLocale::English},
+        {"Zeta", QLocale::C},
+        {"", QLocale::C},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QtTranslations::localeOf(QString::fromUtf8(c.name)).language(), c.language);
+    }
+}
+
+// Qt's own texts (the file dialogs, the text fields' context menu) come in the language the
+// program starts in, from Qt's translations, and go back to English with it.
+TEST(MainWindow, QtOwnTextsFollowTheLanguage)
+{
+    const QString lookIn = QStringLiteral("Look in:");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("LANGUAGE");
+    writeTestFile(dir.filePath("LANGUAGE/Italiano.lng"),
+        "STR0011 = \xB6"
+        "Configurazione aperta : \xB6\n");
+    writeTestFile(
+        dir.filePath(settingsFileName), "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    {
+        ProgramRun run(dir.path());
+        const QString italian = QCoreApplication::translate("QFileDialog", "Look in:");
+        EXPECT_NE(italian, lookIn) << "qtbase_it.qm (qt6-translations-l10n) not found";
+        EXPECT_FALSE(italian.isEmpty());
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn) << "the translator goes with the window";
+    QtTranslations translations(dir.path());
+    EXPECT_TRUE(translations.use("Italiano"));
+    EXPECT_FALSE(translations.use("English"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }

@@ -6,7 +6,9 @@
 #include "support/OtherHolder.h"
 #include "configuration/core/ConfigurationFolders.h"
 #include <QDirIterator>
+#include <algorithm>
 #include <QSysInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -18,7 +20,12 @@ void typeName(QDialog* dialog, const QString& name)
 {
     auto* field = dialog->findChild<QLineEdit*>("E_New_Proj");
     field->clear();
-    QTest::keyClicks(field, name);
+    // QTest types ASCII only; an invisible character comes as pasted text would.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        QTest::keyClicks(field, name);
+    else
+        field->insert(name);
 }
 
 void clickIn(QDialog* dialog, const char* name) { QTest::mouseClick(dialog->findChild<QPushButton*>(name), Qt::LeftButton); }
@@ -110,20 +117,31 @@ TEST(ProjectDialogs, NewConfigurationRefusalsKeepTheDialogOpenWithTheName)
         QString message;
     } cases[] = {
         {"", "Error! Name Project is not valid"},
-        {"Existing", "Error! Name project is not valid because directory already exists"},
+        // A clash names the configuration that is there.
+        {"Existing",
+            "Error! Name project is not valid because the configuration Existing already exists (names that differ only in "
+            "capitals or blanks are the same)"},
         {QString(300, 'x'), "Error! Name project is not valid"}, // refused by the file system
-        {"Missing/Sub", "Error! Name project is not valid"},
-        {"Existing/Sub", "Error! Name project is not valid"}, // not inside another configuration
-        {"../Outside", "Error! Name project is not valid"}, // not outside PROJECTS
-        {"..", "Error! Name project is not valid"},
+        {"Missing/Sub", "Error! Name project is not valid: a name may not hold the character /"},
+        {"Existing/Sub", "Error! Name project is not valid: a name may not hold the character /"}, // not inside another
+        {"../Outside", "Error! Name project is not valid: a name may not start with a dot (it would be hidden)"},
+        {"..", "Error! Name project is not valid: a name may not start with a dot (it would be hidden)"},
+        {".hidden", "Error! Name project is not valid: a name may not start with a dot (it would be hidden)"},
         {"   ", "Error! Name Project is not valid"},
         // The same name once case and blanks are ignored: the two would be one on Windows.
-        {"existing", "Error! Name project is not valid because directory already exists"},
-        {" Exis ting ", "Error! Name project is not valid because directory already exists"},
-        // Names Windows refuses are refused everywhere.
-        {"aux.txt", "Error! Name project is not valid"},
-        {"Plant.", "Error! Name project is not valid"},
-        {"A<B>", "Error! Name project is not valid"},
+        {"existing",
+            "Error! Name project is not valid because the configuration Existing already exists (names that differ only in "
+            "capitals or blanks are the same)"},
+        {" Exis ting ",
+            "Error! Name project is not valid because the configuration Existing already exists (names that differ only in "
+            "capitals or blanks are the same)"},
+        // Names Windows refuses are refused everywhere, each with its rule.
+        {"CON", "Error! Name project is not valid: Windows keeps the name CON for a device"},
+        {"aux.txt", "Error! Name project is not valid: Windows keeps the name aux for a device"},
+        {"Plant.", "Error! Name project is not valid: a name may not end with a dot or a blank"},
+        {"A<B>", "Error! Name project is not valid: a name may not hold the character <"},
+        // A name that would list as another one's twin.
+        {u"Exi\u200Bsting"_qs, "Error! Name project is not valid: a name may not hold an invisible character (U+200B)"},
     };
     run.withDialog("Btn_New", [&](QDialog* dialog) {
         for (const auto& c : cases) {
@@ -155,20 +173,15 @@ TEST(ProjectDialogs, NewConfigurationRefusalsKeepTheDialogOpenWithTheName)
     run.withDialog("Btn_New", [](QDialog* dialog) { EXPECT_EQ(dialog->findChild<QLineEdit*>("E_New_Proj")->text(), ""); });
 }
 
-TEST(ProjectDialogs, OpenListsFoldersInFileSystemOrderAndPreselectsIgnoringCase)
+TEST(ProjectDialogs, OpenListsFoldersAsPeopleSortNamesAndPreselectsIgnoringCase)
 {
     QTemporaryDir dir;
-    for (const char* name : {"Gamma", "beta", ".hidden", "Alpha", "Delta"})
+    for (const char* name : {"Plant 10", "gamma", "Plant 2", ".hidden", "Alpha", "beta", "Plant 1", "Delta"})
         QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/%1").arg(name));
     writeTestFile(dir.filePath("PROJECTS/notes.txt"), "not a configuration");
-    QStringList expected; // what the file system lists, without hidden entries and files
-    for (QDirIterator it(dir.filePath("PROJECTS")); it.hasNext();) {
-        const QFileInfo info(it.next());
-        if (info.isDir() && !info.fileName().startsWith('.'))
-            expected << info.fileName();
-    }
-
-    ASSERT_EQ(expected.size(), 4);
+    // Case ignored, numbers by their value; hidden entries and files left out.
+    const QStringList expected{"Alpha", "beta", "Delta", "gamma", "Plant 1", "Plant 2", "Plant 10"};
+    ASSERT_EQ(expected.size(), 7);
     // Not the first entry, which is also what is selected when nothing matches.
     const QString active = expected[2];
 
@@ -298,8 +311,10 @@ TEST(ProjectDialogs, RenamingTheActiveConfigurationMovesStateLabelAndSettings)
                 QString name;
                 QString message;
             } refused[] = {
-                {" other", "Error! Name project is not valid because directory already exists"},
-                {"CON", "Error! Name project is not valid"},
+                {" other",
+                    "Error! Name project is not valid because the configuration Other already exists (names that "
+                    "differ only in capitals or blanks are the same)"},
+                {"CON", "Error! Name project is not valid: Windows keeps the name CON for a device"},
                 {"", "Error! Name Project is not valid"},
             };
             for (const auto& r : refused) {
@@ -353,15 +368,19 @@ TEST(ProjectDialogs, DuplicateCopiesUnderAFreeNameAndRefusesClashes)
             EXPECT_EQ(nameDialog->findChild<QLineEdit*>("E_New_Name")->text(), "Plant (3)");
             EXPECT_FALSE(enterName(nameDialog, "plant (2)"));
             EXPECT_EQ(run.fakes.messages.texts("error"),
-                QStringList{"Error! Name project is not valid because directory already exists"});
+                QStringList{"Error! Name project is not valid because the configuration Plant (2) already exists "
+                            "(names that differ only in capitals or blanks are the same)"});
             EXPECT_TRUE(enterName(nameDialog, "Plant copy "));
         });
         EXPECT_EQ(listed(dialog), (QStringList{"Plant", "Plant (2)", "Plant copy"}));
-        EXPECT_EQ(selected(dialog), "Plant copy");
-        clickIn(dialog, "Btn_Cancel");
+        // The original stays selected, so that OK opens what was selected; the line says so.
+        EXPECT_EQ(selected(dialog), "Plant");
+        EXPECT_EQ(
+            dialog->findChild<QLabel*>("L_Outcome")->text(), "The copy Plant copy of Plant was made; Plant stays selected.");
+        clickIn(dialog, "Btn_OK");
     });
     EXPECT_EQ(readTestFile(dir.filePath("PROJECTS/Plant copy/bin/bank1.bin")), QByteArray(2048, '\x11'));
-    // The copy is not opened: the original stays active.
+    // The copy is not opened: OK opened the original.
     EXPECT_EQ(run.state.configurationName, "Plant");
 }
 
@@ -373,22 +392,29 @@ TEST(ProjectDialogs, DeleteSparesTheActiveAndAsksOnceWithATrashTwiceWithout)
     ProgramRun run(dir.path());
     openConfiguration(run.state, "Active");
     auto& messages = run.fakes.messages;
+    const auto folder = [&](const char* name) { return QDir::toNativeSeparators(Projects(dir) + "/" + name); };
+    using Shown = FakeMessageService::Shown;
     run.withDialog("Btn_Open", [&](QDialog* dialog) {
+        const auto outcome = [dialog] { return dialog->findChild<QLabel*>("L_Outcome")->text(); };
         clickIn(dialog, "Btn_Delete");
         EXPECT_EQ(messages.texts("error"), QStringList{"Error! The active configuration cannot be deleted"});
         EXPECT_TRUE(messages.texts("question").isEmpty());
 
+        // The question names the configuration, its folder and the trash; Enter (No) keeps it.
         select(dialog, "Old");
         messages.Answers = {MessageService::Answer::No};
         clickIn(dialog, "Btn_Delete");
-        EXPECT_EQ(messages.texts("question"), QStringList{"Delete the configuration Old?"});
+        const QString toTrash = "Move the configuration Old to the trash? Its folder: " + folder("Old");
+        EXPECT_EQ(messages.shown.back(), (Shown{"question", toTrash, true}));
         EXPECT_EQ(listed(dialog), (QStringList{"Active", "Old", "Older"}));
+        EXPECT_TRUE(outcome().isEmpty());
 
         clickIn(dialog, "Btn_Delete"); // Yes: into the trash, asked once
         EXPECT_EQ(messages.texts("question").size(), 2);
         EXPECT_EQ(run.fakes.trash.moved, QStringList{Projects(dir) + "/Old"});
         EXPECT_EQ(listed(dialog), (QStringList{"Active", "Older"}));
         EXPECT_EQ(selected(dialog), "Active");
+        EXPECT_EQ(outcome(), "The configuration Old was moved to the trash (its folder was " + folder("Old") + ").");
 
         // Without a trash the files would be gone for good: a second question, and No keeps them.
         run.fakes.trash.available = false;
@@ -396,13 +422,16 @@ TEST(ProjectDialogs, DeleteSparesTheActiveAndAsksOnceWithATrashTwiceWithout)
         select(dialog, "Older");
         messages.Answers = {MessageService::Answer::Yes, MessageService::Answer::No};
         clickIn(dialog, "Btn_Delete");
-        EXPECT_EQ(messages.texts("question"),
-            (QStringList{"Delete the configuration Older?",
-                "The folder cannot be moved to the trash. Delete the configuration Older and all its files for ever? "
-                "This cannot be undone."}));
+        const QString forEver = "The folder cannot be moved to the trash. Delete the configuration Older and all its files "
+                                "for ever? This cannot be undone. Its folder: "
+            + folder("Older");
+        EXPECT_EQ(messages.shown,
+            (std::vector<Shown>{{"question", "Move the configuration Older to the trash? Its folder: " + folder("Older"), true},
+                {"question", forEver, true}}));
         EXPECT_EQ(listed(dialog), (QStringList{"Active", "Older"}));
         clickIn(dialog, "Btn_Delete"); // Yes, Yes
         EXPECT_EQ(listed(dialog), QStringList{"Active"});
+        EXPECT_EQ(outcome(), "The configuration Older was deleted for ever (its folder was " + folder("Older") + ").");
         clickIn(dialog, "Btn_Cancel");
     });
     EXPECT_EQ(QDir(Projects(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Active"});
@@ -476,7 +505,9 @@ TEST(ProjectDialogs, ConfigurationInUseIsNeitherRenamedNorDeleted)
         messages.shown.clear();
         messages.Answers = {MessageService::Answer::No};
         clickIn(dialog, "Btn_Delete");
-        EXPECT_EQ(messages.texts("question"), QStringList{"Delete the configuration Busy?"});
+        EXPECT_EQ(messages.texts("question"),
+            QStringList{
+                "Move the configuration Busy to the trash? Its folder: " + QDir::toNativeSeparators(Projects(dir) + "/Busy")});
         clickIn(dialog, "Btn_Cancel");
     });
     EXPECT_TRUE(QFileInfo(Projects(dir) + "/Busy/bin").isDir());

@@ -90,6 +90,7 @@ TEST(UpdateDevice, AfterSwitchingProjectsNothingOfThePreviousRemains)
                     "warning: IEC_61850_Client.xml: The access list is empty (IEC61850 Access): the device would exchange "
                     "no value with any IEC 61850 server\n\n"
                     "Build the device images and update the device anyway?"});
+    EXPECT_TRUE(run.fakes.messages.shown.back().defaultNo) << "Enter builds nothing";
     EXPECT_EQ(readTestFile(run.bin("bank2.bin")).toHex(), emptyRequestTablesHex);
     EXPECT_EQ(readTestFile(run.bin("bank1.bin")).right(4).toHex(), QByteArray("8a0d0000"));
 }
@@ -196,6 +197,12 @@ TEST(UpdateDevice, SummaryShowsWhatGoesToTheDeviceBeforeTheUpdateWindow)
     EXPECT_TRUE(run.clickUpdate());
     EXPECT_EQ(run.summary["L_Firmware"], firmware + " (found)");
     EXPECT_FALSE(run.summary.contains("L_Firmware_Missing"));
+    // An empty one is no firmware: it is said so, not "found".
+    writeTestFile(joinPath(run.state.masterFolder, "SimQuelmor.sim"), "");
+    EXPECT_TRUE(run.clickUpdate());
+    EXPECT_EQ(run.summary["L_Firmware_Missing"],
+        "Warning: the firmware file is empty (0 bytes), the firmware cannot be updated: " + firmware);
+    EXPECT_FALSE(run.summary.contains("L_Firmware"));
 
     // An option without firmware says nothing of it; Stop ends the step before the update window.
     QFile::remove(joinPath(run.state.masterFolder, "SimQuelmor.sim"));
@@ -238,6 +245,7 @@ TEST(UpdateDevice, WhileTheUpdaterRunsStepFourAndClosingTheProgramAreHeldBack)
     run.mainWindow->close();
     EXPECT_FALSE(run.mainWindow->isVisible());
     EXPECT_EQ(run.fakes.messages.texts("question"), (QStringList{question, question}));
+    EXPECT_TRUE(run.fakes.messages.shown.back().defaultNo) << "Enter keeps the program open";
     EXPECT_TRUE(QFileInfo::exists(run.path(settingsFileName)));
     EXPECT_TRUE(run.fakes.processLauncher.released.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "base/TextNumbers.h"
 #include "options/core/MakerWebSite.h"
 #include "support/WindowChecks.h"
+#include "base/gui/WindowFit.h"
 #include <QTabWidget>
 #include <cmath>
 #include <functional>
@@ -88,4 +89,44 @@ TEST(WindowTexts, EveryCaptionAndHintComesFromTheTextTable)
             EXPECT_EQ(textsNotFromTheTable(window, ownNames), QStringList());
         }
     });
+}
+
+// On a 1366x768 screen with a 40 px desktop panel, every window, frame included, lies in the
+// free area and shows all of its controls; a size kept from an earlier showing (or made for a
+// larger screen) is kept only where it fits, and a window placed past the panel moves above it.
+TEST(WindowTexts, EveryWindowFitsTheFreeAreaOfASmallScreen)
+{
+    ProgramRun run;
+    run.activateConfiguration("Plant");
+    const QRect freeArea(0, 0, 1366, 768 - 40);
+    lookAtEveryPage(run, [&](QWidget* window) {
+        fitWindowInto(window, freeArea);
+        QCoreApplication::processEvents();
+        const QRect frame(window->frameGeometry().topLeft(), window->size() + frameExtent(window));
+        EXPECT_TRUE(freeArea.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_LE(window->minimumSizeHint().height() + frameExtent(window).height(), freeArea.height());
+        EXPECT_EQ(unseenParts(window), QStringList());
+    });
+
+    QDialog* access = run.mainWindow->findChild<QDialog*>("TFIEC_61850_Access");
+    ASSERT_TRUE(access);
+    const struct {
+        const char* name;
+        QSize kept;
+        QPoint at;
+        bool keepsSize;
+    } cases[] = {
+        {"larger than the area", {1360, 900}, {0, 0}, false},
+        {"past the panel", {900, 600}, {300, 700}, true},
+        {"fits", {900, 600}, {10, 10}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        access->resize(c.kept);
+        access->move(c.at);
+        fitWindowInto(access, freeArea);
+        const QRect frame(access->frameGeometry().topLeft(), access->size() + frameExtent(access));
+        EXPECT_TRUE(freeArea.contains(frame)) << frame.y() << " " << frame.height();
+        EXPECT_EQ(access->size() == c.kept, c.keepsSize);
+    }
 }

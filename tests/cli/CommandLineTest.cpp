@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "base/Constants.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(CommandLine, HelpVersionAndUsageErrors)
     } cases[] = {
         {{"--help"}, 0, list, {}},
         {{"-h"}, 0, list, {}},
-        {{"--version"}, 0, "swquelmor-cli 1.000\n", {}},
+        {{"--version"}, 0, "swquelmor-cli " + SoftwareVersion + "\n", {}},
         {{"export", "--help"}, 0, exportUsage, {}},
         {{"check", "a", "-h"}, 0, "Usage: swquelmor-cli check FOLDER\n\n  Checks a folder.\n", {}},
         // Mistakes: exit 2, the usage on stderr and nothing on stdout.

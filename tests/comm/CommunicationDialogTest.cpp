@@ -423,18 +423,40 @@ TEST_F(ParGenWindow, PanelsCollapseAndExpand)
     EXPECT_TRUE(field("E_IEC61850_Client_AppID")->isVisible());
 }
 
-TEST_F(ParGenWindow, CancelAndTheCloseBoxDiscard)
+// Cancel and the close box discard the edits, after asking as the access window does; the safe
+// answer, No, is the default and keeps the window with its entries. Nothing changed: no question.
+TEST_F(ParGenWindow, CancelAndTheCloseBoxDiscardAfterAsking)
 {
     QByteArray file = defaultFile;
     file.replace("<EtherNetIP_IP4>5<", "<EtherNetIP_IP4>55<");
     writeTestFile(parGenPath(), file);
-    for (const bool closeBox : {false, true}) {
-        show();
-        type("E_EtherNetIP_IP4", "66");
+    const FakeMessageService::Shown question{
+        "question", "Discard the changes made in this window to the communication settings of the configuration Plant?", true};
+    const auto leave = [this](bool closeBox) {
         if (closeBox)
             window.close();
         else
             click("Btn_Cancel");
+    };
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        show();
+        leave(closeBox);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(fakes.messages.shown.empty());
+
+        show();
+        type("E_EtherNetIP_IP4", "66");
+        QTest::mouseClick(box("CB_EtherNetIP_GAT"), Qt::LeftButton);
+        fakes.messages.Answers = {MessageService::Answer::No};
+        leave(closeBox);
+        EXPECT_EQ(fakes.messages.shown, std::vector{question});
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(field("E_EtherNetIP_IP4")->text(), "66");
+
+        fakes.messages.shown.clear();
+        leave(closeBox); // Yes
+        EXPECT_EQ(fakes.messages.shown, std::vector{question});
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Rejected);
         EXPECT_EQ(readTestFile(parGenPath()), file);

@@ -24,51 +24,62 @@ TEST(ConfigurationFolders, NewNamesAreRefusedForEveryRuleWithItsText)
         QString name;
         QString renamed;
         int text; // -1: taken
+        QStringList args; // what the message names
     } cases[] = {
-        {"", {}, Text::ErrorNameEmpty},
-        {"Plant 2", {}, -1},
-        {u"Anlage \u00DCberdruck"_qs, {}, -1},
-        // Equal once case and blanks are ignored, so equal after a copy to Windows or in a list.
-        {"plant", {}, Text::ErrorNameExists},
-        {"PLANT", {}, Text::ErrorNameExists},
-        {"Pla nt", {}, Text::ErrorNameExists},
-        {"Trail", {}, Text::ErrorNameExists},
-        {u"pla\u00A0nt"_qs, {}, Text::ErrorNameExists},
+        {"", {}, Text::ErrorNameEmpty, {}},
+        {"Plant 2", {}, -1, {}},
+        {u"Anlage \u00DCberdruck"_qs, {}, -1, {}},
+        // Equal once case and blanks are ignored, so equal after a copy to Windows or in a list:
+        // the message names the configuration already there.
+        {"plant", {}, Text::ErrorNameClash, {"Plant"}},
+        {"PLANT", {}, Text::ErrorNameClash, {"Plant"}},
+        {"Pla nt", {}, Text::ErrorNameClash, {"Plant"}},
+        {"Trail", {}, Text::ErrorNameClash, {"Trail "}},
+        {u"pla\u00A0nt"_qs, {}, Text::ErrorNameClash, {"Plant"}},
         // A configuration may take its own name in another case.
-        {"plant", "Plant", -1},
-        {"Trail", "Trail ", -1},
-        // Names Windows refuses, on every system.
-        {"CON", {}, Text::ErrorNameNotCreated},
-        {"con", {}, Text::ErrorNameNotCreated},
-        {"aux.txt", {}, Text::ErrorNameNotCreated},
-        {"Com1", {}, Text::ErrorNameNotCreated},
-        {"LPT9.tar.gz", {}, Text::ErrorNameNotCreated},
-        {u"COM\u00B2"_qs, {}, Text::ErrorNameNotCreated},
-        {"nul .log", {}, Text::ErrorNameNotCreated},
-        {"Plant.", {}, Text::ErrorNameNotCreated},
-        {"a<b", {}, Text::ErrorNameNotCreated},
-        {"a>b", {}, Text::ErrorNameNotCreated},
-        {"a:b", {}, Text::ErrorNameNotCreated},
-        {"a\"b", {}, Text::ErrorNameNotCreated},
-        {"a/b", {}, Text::ErrorNameNotCreated},
-        {"a\\b", {}, Text::ErrorNameNotCreated},
-        {"a|b", {}, Text::ErrorNameNotCreated},
-        {"a?b", {}, Text::ErrorNameNotCreated},
-        {"a*b", {}, Text::ErrorNameNotCreated},
-        {"tab\there", {}, Text::ErrorNameNotCreated},
-        {"..", {}, Text::ErrorNameNotCreated},
-        {".hidden", {}, Text::ErrorNameNotCreated}, // never listed on Linux
+        {"plant", "Plant", -1, {}},
+        {"Trail", "Trail ", -1, {}},
+        // Names Windows refuses, on every system, each with the rule it breaks.
+        {"CON", {}, Text::ErrorNameReserved, {"CON"}},
+        {"con", {}, Text::ErrorNameReserved, {"con"}},
+        {"aux.txt", {}, Text::ErrorNameReserved, {"aux"}},
+        {"Com1", {}, Text::ErrorNameReserved, {"Com1"}},
+        {"LPT9.tar.gz", {}, Text::ErrorNameReserved, {"LPT9"}},
+        {u"COM\u00B2"_qs, {}, Text::ErrorNameReserved, {u"COM\u00B2"_qs}},
+        {"nul .log", {}, Text::ErrorNameReserved, {"nul"}},
+        {"Plant.", {}, Text::ErrorNameTrailing, {}},
+        {"name.", {}, Text::ErrorNameTrailing, {}},
+        {"a<b", {}, Text::ErrorNameCharacter, {"<"}},
+        {"a>b", {}, Text::ErrorNameCharacter, {">"}},
+        {"a:b", {}, Text::ErrorNameCharacter, {":"}},
+        {"a\"b", {}, Text::ErrorNameCharacter, {"\""}},
+        {"a/b", {}, Text::ErrorNameCharacter, {"/"}},
+        {"a\\b", {}, Text::ErrorNameCharacter, {"\\"}},
+        {"a|b", {}, Text::ErrorNameCharacter, {"|"}},
+        {"a?b", {}, Text::ErrorNameCharacter, {"?"}},
+        {"a*b", {}, Text::ErrorNameCharacter, {"*"}},
+        {"..", {}, Text::ErrorNameLeadingDot, {}},
+        {".hidden", {}, Text::ErrorNameLeadingDot, {}}, // never listed on Linux
+        // Characters that do not show: a name would list as another one's twin.
+        {"tab\there", {}, Text::ErrorNameInvisibleCharacter, {"U+0009"}},
+        {u"Pl\u200Bant"_qs, {}, Text::ErrorNameInvisibleCharacter, {"U+200B"}}, // zero-width space
+        {u"\u200DPlant 3"_qs, {}, Text::ErrorNameInvisibleCharacter, {"U+200D"}}, // zero-width joiner
+        {u"Plant\u202E3"_qs, {}, Text::ErrorNameInvisibleCharacter, {"U+202E"}}, // right-to-left override
+        {u"Plant\u00AD3"_qs, {}, Text::ErrorNameInvisibleCharacter, {"U+00AD"}}, // soft hyphen
+        {u"Plant\u0085"_qs, {}, Text::ErrorNameInvisibleCharacter, {"U+0085"}}, // C1 control
+        {u"Plant\uFEFF"_qs, {}, Text::ErrorNameInvisibleCharacter, {"U+FEFF"}},
         // Only the exact device names are reserved.
-        {"CONSOLE", {}, -1},
-        {"COM10", {}, -1},
-        {"auxiliary.txt", {}, -1},
-        {"LPT", {}, -1},
+        {"CONSOLE", {}, -1, {}},
+        {"COM10", {}, -1, {}},
+        {"auxiliary.txt", {}, -1, {}},
+        {"LPT", {}, -1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const Result result = checkNewConfigurationName(dir.path(), c.name, c.renamed);
         EXPECT_EQ(result.ok, c.text < 0);
         EXPECT_EQ(result.textNumber, c.text);
+        EXPECT_EQ(result.args, c.args);
     }
 }
 

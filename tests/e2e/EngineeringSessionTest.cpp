@@ -58,12 +58,12 @@ const QByteArray expectedAccessFile
       "<DataSet_List_DAs>"
       "<DataSet_DA_Item bType=\"Quality\" Reference=\"GeneratorIEDGen/LLN0.Mod.q\" Position=\"20\" StartBit=\"0\" "
       "Convertion=\"None\" "
-      "MoltFact=\"\" Mnemonic=\"\"/>"
+      "MoltFact=\"None\" Mnemonic=\"\"/>"
       "<DataSet_DA_Item bType=\"Quality\" Reference=\"GeneratorIEDGen/MMXU1.Mod.q\" Position=\"21\" StartBit=\"0\" "
       "Convertion=\"None\" "
-      "MoltFact=\"\" Mnemonic=\"\"/>"
+      "MoltFact=\"None\" Mnemonic=\"\"/>"
       "<DataSet_DA_Item bType=\"Enum\" Reference=\"GeneratorIEDGen/MMXU1.Mod.ctlModel\" Position=\"22\" StartBit=\"0\" "
-      "Convertion=\"None\" MoltFact=\"\" Mnemonic=\"\"/>"
+      "Convertion=\"None\" MoltFact=\"None\" Mnemonic=\"\"/>"
       "</DataSet_List_DAs>"
       "</DataSet_Item>"
       "</List_DataSet_Selected>"
@@ -229,11 +229,11 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
         session.mapAccess(sclA, sclB);
         // OK names the members placed on bytes of another and saves when told to.
         EXPECT_EQ(messages(),
-            (Messages{{"error", "Error row 2!! Mult. Factor must be a valid Float"},
-                {"question",
-                    "Check the places of these entries in the internal data array:\n"
-                    "DataSet row 1 member 2 overlaps DataSet row 1 member 1 at position 21\n"
-                    "DataSet row 1 member 3 overlaps DataSet row 1 member 1 at position 22\nSave anyway?"}}));
+            (Messages{{"question",
+                "Check the places of these entries in the internal data array:\n"
+                "DataSet row 1 member 2 overlaps DataSet row 1 member 1 at position 21\n"
+                "DataSet row 1 member 3 overlaps DataSet row 1 member 1 at position 22\nSave anyway?",
+                true}}));
         EXPECT_EQ(readTestFile(project + "/IEC_61850_Client.xml"), expectedAccessFile);
         EXPECT_EQ(QDir(project + "/ICD_Catalog").entryList(QDir::Files, QDir::Name),
             (QStringList{Scenario::sclFileB, Scenario::sclFileA}));
@@ -256,8 +256,9 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
             EXPECT_EQ(rows(w, "ACG_DataSet"),
                 QStringList{"0|GeneratorIEDGen/LLN0.GenStatus|gcbGenStatus|[x]|10.0.0.31|102|500|Generator status"});
             EXPECT_EQ(rows(w, "ACG_DS_Vars"),
-                (QStringList{"Quality|GeneratorIEDGen/LLN0.Mod.q|20|0|None||", "Quality|GeneratorIEDGen/MMXU1.Mod.q|21|0|None||",
-                    "Enum|GeneratorIEDGen/MMXU1.Mod.ctlModel|22|0|None||"}));
+                (QStringList{"Quality|GeneratorIEDGen/LLN0.Mod.q|20|0|None|None|",
+                    "Quality|GeneratorIEDGen/MMXU1.Mod.q|21|0|None|None|",
+                    "Enum|GeneratorIEDGen/MMXU1.Mod.ctlModel|22|0|None|None|"}));
         };
         session.reviewAccess();
         EXPECT_EQ(messages(), Messages{});

@@ -347,7 +347,7 @@ void Session::mapAccess(const QString& sclFileA, const QString& sclFileB)
         typeCell(dialog, vars, "Position", 1, "0");
         typeCell(dialog, vars, "R/W", 1, "Read");
         typeCell(dialog, vars, "Convertion", 1, "None");
-        typeCell(dialog, vars, "Molt Fact", 1, "0,5");
+        typeCell(dialog, vars, "Mult Fact", 1, "0,5");
         typeCell(dialog, vars, "Mnemonic", 1, "Total power");
 
         typeCell(dialog, vars, "Start Byte", 2, "0");
@@ -372,9 +372,8 @@ void Session::mapAccess(const QString& sclFileA, const QString& sclFileB)
         typeCell(dialog, members, "Position", 3, "22");
         Show(QStringLiteral("access-dataset"), dialog);
 
-        Click(dialog, "Btn_OK"); // refused: row 2 has no multiplication factor
+        // Row 2 keeps the factor it started with, None: no scaling.
         clickTab(find<QTabWidget>(dialog, "PC_Access"), 0);
-        typeCell(dialog, vars, "Molt Fact", 2, "None");
         Show(QStringLiteral("access-variables"), dialog);
         clickTab(find<QTabWidget>(dialog, "PC_Access"), 2);
         Show(QStringLiteral("access-data-array"), dialog);

@@ -17,7 +17,7 @@ public:
     struct Shown {
         QString kind; // "error", "warning", "information", "question"
         QString text;
-        bool defaultNo = false; // a question whose default answer is No
+        bool defaultNo = false; // a question whose default answer is the safe one (No, or Cancel)
         bool operator==(const Shown&) const = default;
     };
     std::vector<Shown> shown;
@@ -28,7 +28,11 @@ public:
     void error(const QString& text) override { record(QStringLiteral("error"), text); }
     void warning(const QString& text) override { record(QStringLiteral("warning"), text); }
     void Information(const QString& text) override { record(QStringLiteral("information"), text); }
-    bool askYesNo(const QString& text) override { return askYesNoCancel(text) == Answer::Yes; }
+    bool askYesNo(const QString& text) override
+    {
+        record(QStringLiteral("question"), text);
+        return nextAnswer() == Answer::Yes;
+    }
     bool askYesNoDefaultNo(const QString& text) override
     {
         record(QStringLiteral("question"), text, true);
@@ -36,8 +40,15 @@ public:
     }
     Answer askYesNoCancel(const QString& text) override
     {
-        record(QStringLiteral("question"), text);
+        record(QStringLiteral("question"), text, true);
         return nextAnswer();
+    }
+    // Withdrawn while shown (from onShown): the question answers with its safe answer.
+    int withdrawn = 0;
+    void withdrawQuestion() override
+    {
+        ++withdrawn;
+        withdrawPending = true;
     }
     QStringList texts(const QString& kind) const
     {
@@ -49,8 +60,14 @@ public:
     }
 
 private:
+    bool withdrawPending = false;
     Answer nextAnswer()
     {
+        // The safe answer: false for a Yes/No question, Cancel for one with Cancel.
+        if (withdrawPending) {
+            withdrawPending = false;
+            return Answer::Cancel;
+        }
         if (Answers.empty())
             return Answer::Yes;
         const Answer answer = Answers.front();

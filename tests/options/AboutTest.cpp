@@ -22,7 +22,7 @@ TEST(About, FixedTextsAndTheMakersHomePage)
             {"Label6", "Software Code : "},
             {"Label9", "SWQuelmor"},
             {"Label3", "Version :"},
-            {"Label10", "1.000"},
+            {"Label10", SWQ_VERSION}, // project(VERSION)'s, as the package's
             {"Label8", "Document Code :"},
             {"Label12", "MNQuelmor"},
         };

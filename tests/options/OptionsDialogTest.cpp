@@ -294,10 +294,22 @@ TEST(SoftOptions, CheckAtOnceShowsTheLinkOrNoUpdate)
     emit result->linkActivated(makerDownloadPage());
     EXPECT_EQ(run.fakes.shell.Opened, QStringList{makerDownloadPage()});
 
-    run.fakes.http.Next = {false, {}, "no route"};
-    click(w, "Btn_Check_Update");
-    EXPECT_EQ(result->text(), "No Update Available");
-    EXPECT_EQ(result->textFormat(), Qt::PlainText);
+    // Silence is not worded as an answer; an answer without a newer version is.
+    const struct {
+        const char* name;
+        HttpClient::Reply reply;
+        QString shown;
+    } cases[] = {
+        {"no answer", {false, {}, "no route"}, "The version server did not answer"},
+        {"no newer version", {true, "VER. 0.000", {}}, "No Update Available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.fakes.http.Next = c.reply;
+        click(w, "Btn_Check_Update");
+        EXPECT_EQ(result->text(), c.shown);
+        EXPECT_EQ(result->textFormat(), Qt::PlainText);
+    }
 
     // A language switch recomposes the shown result in the new language.
     showPage(w, "TS_Language");
@@ -461,8 +473,14 @@ TEST(Options, CheckAtOnceInTheProgramRunsOnTheWorkerOneAtATime)
         EXPECT_TRUE(QTest::qWaitFor([&] { return result->text() != "Checking for a new version..."; }, 5000));
         EXPECT_EQ(
             result->text(), "<a href=\"" + makerDownloadPage() + "\">New Version Available. Click Here for more Details</a>");
+        // A server that does not answer is said so, not "No Update Available".
+        run.fakes.http.Next = {false, {}, "timed out"};
+        run.fakes.http.delayMs = 0;
+        click(w, "Btn_Check_Update");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result->text() != "Checking for a new version..."; }, 5000));
+        EXPECT_EQ(result->text(), "The version server did not answer");
         click(w, "Btn_Cancel");
     });
-    EXPECT_EQ(run.fakes.http.Urls, QStringList{makerVersionService()});
-    EXPECT_TRUE(shownIn(run.mainWindow.get(), "LL_Update"));
+    EXPECT_EQ(run.fakes.http.Urls.size(), 2);
+    EXPECT_FALSE(shownIn(run.mainWindow.get(), "LL_Update")) << "the main window follows the last check too";
 }

@@ -12,7 +12,7 @@ DESTDIR="$root" cmake --install "$build_dir" --prefix /opt/swquelmor >/dev/null
 
 cd "$root/opt/swquelmor"
 for f in SWQuelmor swquelmor-cli; do [ -x "$f" ] || fail "missing program $f"; done
-for f in LANGUAGE/English.lng LANGUAGE/Italiano.lng LANGUAGE/DefaultFlag.bmp swquelmor.svg; do
+for f in LANGUAGE/English.lng LANGUAGE/Italiano.lng LANGUAGE/DefaultFlag.bmp translations/qtbase_it.qm swquelmor.svg; do
   [ -f "$f" ] || fail "missing $f"
 done
 for d in MASTER PROJECTS; do
@@ -41,6 +41,6 @@ link=$root/usr/bin/swquelmor-cli
 # The portable archive is the program folder alone: nothing of a system install.
 portable=$root/portable
 cmake --install "$build_dir" --component program --prefix "$portable" >/dev/null
-[ "$(cd "$portable" && ls -A | sort | tr '\n' ' ')" = "LANGUAGE MASTER PROJECTS SWQuelmor swquelmor-cli swquelmor.svg " ] ||
+[ "$(cd "$portable" && ls -A | sort | tr '\n' ' ')" = "LANGUAGE MASTER PROJECTS SWQuelmor swquelmor-cli swquelmor.svg translations " ] ||
   fail "portable folder holds $(ls -A "$portable")"
 echo "installed layout as expected"

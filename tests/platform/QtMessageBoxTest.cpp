@@ -3,6 +3,10 @@
 #include "platform/QtPlatform.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -104,25 +108,69 @@ TEST(QtMessageBoxes, TitlesAndButtonsFollowTheTextTable)
     }
 }
 
-// A question whose safe answer is No offers No as the default button: Enter keeps what is.
-TEST(QtMessageBoxes, QuestionWithTheSafeAnswerNoHasNoAsItsDefault)
+// Enter answers a question with its default button: Yes only where Yes destroys nothing; a
+// question that destroys gets No, and one with Cancel gets Cancel.
+TEST(QtMessageBoxes, EnterAnswersEachQuestionWithItsSafeDefault)
 {
     QtPlatform platform;
     MessageService& messages = *platform.services().messages;
-    QString shownDefault;
+    const struct {
+        const char* kind;
+        std::function<int()> ask;
+        QString expectedDefault;
+        int expectedAnswer;
+    } cases[] = {
+        {"yes/no", [&] { return int(messages.askYesNo("Open read-only?")); }, "Yes", 1},
+        {"destroys", [&] { return int(messages.askYesNoDefaultNo("Replace it?")); }, "No", 0},
+        {"yes/no/cancel", [&] { return int(messages.askYesNoCancel("Overwrite?")); }, "Cancel",
+            int(MessageService::Answer::Cancel)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QString shownDefault;
+        auto* watch = new QTimer;
+        watch->setInterval(5);
+        QObject::connect(watch, &QTimer::timeout, [=, &shownDefault] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            watch->stop();
+            watch->deleteLater();
+            if (QPushButton* button = box->defaultButton())
+                shownDefault = button->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        watch->start();
+        EXPECT_EQ(c.ask(), c.expectedAnswer);
+        EXPECT_EQ(shownDefault, c.expectedDefault);
+    }
+}
+
+// The save dialog shows each filter once, cleanly ("CSV Files (*.csv)", not the patterns that
+// match either case after it), and the proposed file name ready to take.
+TEST(QtFileDialogs, SaveDialogShowsACleanFilterAndTheProposedName)
+{
+    QtPlatform platform;
+    QTemporaryDir dir;
+    QString filter, name;
     auto* watch = new QTimer;
     watch->setInterval(5);
-    QObject::connect(watch, &QTimer::timeout, [=, &shownDefault] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+    QObject::connect(watch, &QTimer::timeout, [=, &filter, &name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
             return;
         watch->stop();
         watch->deleteLater();
-        if (QPushButton* button = box->defaultButton())
-            shownDefault = button->text();
-        QTest::keyClick(box, Qt::Key_Return);
+        if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            filter = types->currentText();
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            name = edit->text();
+        dialog->reject();
     });
     watch->start();
-    EXPECT_FALSE(messages.askYesNoDefaultNo("Replace it?"));
-    EXPECT_EQ(shownDefault, "No");
+    EXPECT_TRUE(platform.services()
+                    .fileDialog->saveFile("Export CSV", dir.filePath("Plant.csv"), "CSV Files (*.csv)|*.csv|Any File (*.*)|*.*")
+                    .isEmpty());
+    EXPECT_EQ(filter, "CSV Files (*.csv)");
+    EXPECT_EQ(name, "Plant.csv");
 }

@@ -3,6 +3,7 @@
 #include "base/TextTable.h"
 #include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
+#include "scl/SclTestData.h"
 #include "support/TestSupport.h"
 #include <QDir>
 #include <QRegularExpression>
@@ -546,6 +547,11 @@ TEST(SclIedList, ListsEveryIedWithItsFigures)
                 {"Client1|Station HMI|Acme|HMI|0|0||client", "Relay|Feeder protection|Relays & Co|P100|2|4|10.0.0.5|server",
                     "Meter||Meters Inc|M2|1|2|10.0.0.7,10.1.0.7|server"}));
         EXPECT_EQ(preferredIed(ieds), 1);
+        // One not in the list yet comes first; with all listed, the first with a logical device.
+        ieds[1].listed = true;
+        EXPECT_EQ(preferredIed(ieds), 2);
+        ieds[2].listed = true;
+        EXPECT_EQ(preferredIed(ieds), 1);
     }
 
     // Counted where the reader reads: the first access point's server (basic.scd: E1 has a second).
@@ -561,3 +567,43 @@ TEST(SclIedList, ListsEveryIedWithItsFigures)
 }
 
 } // namespace
+
+// Descriptions given on the instance (DOI, SDI and DAI desc, as a relay's "Test mode" on
+// LLN0.Mod) are the device's own words: they show as the type's do, and in their place.
+TEST(SclReader, InstanceDescriptionsComeWithTheModel)
+{
+    QByteArray scl = testScl("IED1");
+    scl.replace(R"(<LN lnClass="MMXU" inst="1" lnType="MMXU_T"/>)",
+        R"(<LN lnClass="MMXU" inst="1" lnType="MMXU_T">
+          <DOI name="TotW" desc="Total active power">
+            <SDI name="mag" desc="Magnitude"><DAI name="f" desc="In watts"/></SDI>
+            <DAI name="q" desc="Quality of the power"/>
+            <DAI name="none" desc="No such attribute"/>
+          </DOI>
+          <DOI name="Missing" desc="No such data object"/>
+        </LN>)");
+    scl.replace(R"(<LN0 lnClass="LLN0" inst="" lnType="LLN0_T">)",
+        R"(<LN0 lnClass="LLN0" inst="" lnType="LLN0_T"><DOI name="Beh" desc="Test mode"/><DOI name="Beh" desc=""/>)");
+    std::unique_ptr<Ied> device;
+    ASSERT_TRUE(readSclData(scl, "station.scd", QString(), device).ok);
+    const LogicalDevice& ld = *device->logicalDevices[0];
+    const DataObject& beh = *ld.logicalNodes[0]->dataObjects[0];
+    const DataObject& totW = *ld.logicalNodes[1]->dataObjects[0];
+    const struct {
+        const char* what;
+        QString desc;
+        QString expected;
+    } cases[] = {
+        {"DOI", beh.desc, "Test mode"}, // an empty desc after it takes nothing away
+        {"DOI of another node", totW.desc, "Total active power"},
+        {"SDI of a structured attribute", totW.attributes[0]->desc, "Magnitude"},
+        {"DAI of a component", totW.attributes[0]->attributes[0]->desc, "In watts"},
+        {"DAI", totW.attributes[1]->desc, "Quality of the power"},
+        {"no DAI", totW.attributes[2]->desc, ""},
+        {"no DOI", ld.logicalNodes[2]->dataObjects[0]->desc, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.desc, c.expected);
+    }
+}

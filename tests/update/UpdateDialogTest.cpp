@@ -438,6 +438,76 @@ TEST(UpdateDialog, ClosingDuringTheRunAsksAndNeverStopsTheUpdater)
     EXPECT_EQ(run.logLines().size(), 2);
 }
 
+// "Close anyway?" goes when its reason goes: the updater ending while the question is open
+// withdraws it (answered with its safe No, the window stays) before the outcome is shown.
+TEST(UpdateDialog, CloseQuestionGoesWhenTheUpdaterEnds)
+{
+    BootRun run;
+    run.fakes.processLauncher.pollsBeforeEnd = -1;
+    run.open();
+    run.startUpdate();
+    const QString question = "The updater is still running. Close this window anyway? The updater is not stopped.";
+    bool outcomeWhileAsked = false;
+    run.fakes.messages.onShown = [&](const FakeMessageService::Shown& shown) {
+        if (shown.kind != "question")
+            return;
+        // While the box is up, the updater ends and the window's poll sees it.
+        run.fakes.processLauncher.pollsBeforeEnd = 0;
+        run.fakes.processLauncher.exitCodeAtEnd = 0;
+        outcomeWhileAsked = QTest::qWaitFor([&] { return !run.fakes.messages.texts("information").isEmpty(); }, 15000);
+    };
+    run.fakes.messages.Answers = {MessageService::Answer::Yes}; // never taken: the question is withdrawn
+    click(run.window.get(), "Btn_Cancel");
+    run.fakes.messages.onShown = nullptr;
+    EXPECT_TRUE(outcomeWhileAsked);
+    EXPECT_EQ(run.fakes.messages.withdrawn, 1);
+    EXPECT_EQ(run.fakes.messages.shown,
+        (std::vector<FakeMessageService::Shown>{
+            {"question", question, true}, {"information", "The updater ended with exit code 0: the update is done."}}));
+    EXPECT_TRUE(run.window->isVisible());
+    EXPECT_FALSE(run.window->updaterRunning());
+    run.cancel(); // nothing runs: no question
+    EXPECT_EQ(run.fakes.messages.texts("question").size(), 1);
+}
+
+// The state line belongs to the current run: a new showing, or a new press of the button,
+// starts without the outcome of the one before; a long outcome wraps, and the window keeps
+// its width.
+TEST(UpdateDialog, OutcomeBelongsToItsRunAndTheWindowKeepsItsSize)
+{
+    BootRun run;
+    run.texts.set(Text::UpdaterEndedWithCode, "The update failed: " + QString(40, u'x') + " the updater ended with exit code ");
+    run.fakes.processLauncher.exitCodeAtEnd = 3;
+    run.open();
+    const int width = run.window->width();
+    run.startUpdate();
+    ASSERT_TRUE(run.waitForMessage());
+    QLabel* state = run.find<QLabel>("L_Run_State");
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_TRUE(state->text().endsWith("exit code 3"));
+    EXPECT_EQ(state->toolTip(), state->text());
+    QApplication::processEvents();
+    EXPECT_EQ(run.window->width(), width);
+    EXPECT_EQ(unseenParts(run.window.get()), QStringList());
+
+    // A failed check after it: the old outcome does not stand beside the new message.
+    run.fakes.messages.shown.clear();
+    run.fakes.icmpEcho.Replies.clear();
+    run.clickUpdate();
+    EXPECT_EQ(run.fakes.messages.texts("warning"), QStringList{"Device Not Found!"});
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_TRUE(state->text().isEmpty());
+
+    // Reopened after a run: nothing of it is shown.
+    run.startUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->text().startsWith("The updater is running"); }, 15000));
+    run.cancel();
+    run.open();
+    EXPECT_FALSE(state->isVisible());
+    EXPECT_TRUE(state->text().isEmpty());
+    EXPECT_EQ(run.window->width(), width);
+}
+
 // A run belongs to the configuration it started from: another configuration opened while the
 // updater runs (the window closed meanwhile) gets nothing in its log.
 TEST(UpdateDialog, ARunIsLoggedInTheConfigurationItStartedFrom)

@@ -2,6 +2,7 @@
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
 #include "access/core/AccessOperations.h"
+#include "access/core/PointList.h"
 #include <algorithm>
 #include <utility>
 
@@ -73,8 +74,29 @@ Removal removeDataSetRows(AccessList& access, std::vector<int> rows)
     return removal;
 }
 
+Removal replaceRowsWithImport(AccessList& access, PointListImport& import)
+{
+    Removal removal;
+    removal.replaced = std::make_unique<ReplacedRows>();
+    removal.replaced->variables.takeRows(access.variableGrid);
+    removal.replaced->dataSets.takeRows(access.dataSetGrid);
+    removal.replaced->entries = std::move(access.dataSets);
+    access.dataSets.clear();
+    applyPointList(access, import);
+    return removal;
+}
+
 void undoRemoval(AccessList& access, Removal& removal)
 {
+    if (removal.replaced) {
+        access.variableGrid.takeRows(removal.replaced->variables);
+        access.dataSetGrid.takeRows(removal.replaced->dataSets);
+        access.dataSets = std::move(removal.replaced->entries);
+        access.memberGrid.clear();
+        setStartNumByte(access.variableGrid);
+        removal = Removal{};
+        return;
+    }
     StringGrid& grid = removal.dataSets ? access.dataSetGrid : access.variableGrid;
     for (size_t i = 0; i < removal.rows.size() && removal.inPlace; ++i) {
         const int row = removal.rows[i];
@@ -95,7 +117,7 @@ void undoRemoval(AccessList& access, Removal& removal)
 
 void RemovalHistory::push(Removal removal)
 {
-    if (removal.rows.empty())
+    if (removal.isEmpty())
         return;
     removals.push_back(std::move(removal));
     if (removals.size() > depth)

@@ -8,21 +8,36 @@ class TextTable;
 
 // Edits of the access list that can be taken back, and what tells whether anything changed.
 
+// Every row of the variables and data set grids with the data set entries, as a point-list
+// import found them before it replaced them.
+struct ReplacedRows {
+    StringGrid variables{QStringList(VariableColumn::Count, QString())};
+    StringGrid dataSets{QStringList(DataSetColumn::Count, QString())};
+    std::vector<std::unique_ptr<DataSetEntry>> entries;
+};
+
 // Rows taken out of the variables grid or the data set grid in one step, with their cells
 // (and data set entries), so that the step can be undone. With `inPlace` the rows were not
-// taken out but changed where they are: undoing gives them their cells and entries back.
+// taken out but changed where they are: undoing gives them their cells and entries back. With
+// `replaced` every row was replaced at once by an import.
 struct Removal {
     bool dataSets = false;
     bool inPlace = false;
     std::vector<int> rows; // the rows they had, ascending
     std::vector<QStringList> cells; // columns 1 on of each row
     std::vector<std::unique_ptr<DataSetEntry>> entries; // data set rows only, one per row
+    std::unique_ptr<ReplacedRows> replaced;
+    bool isEmpty() const { return rows.empty() && !replaced; }
 };
 
 // Removes the given rows (grid rows from 1; others are ignored) as Remove Var removes one: the
 // rows below move up, the only row is blanked. Empty when there was nothing to remove.
 Removal removeVariableRows(StringGrid& variableGrid, std::vector<int> rows);
 Removal removeDataSetRows(AccessList& access, std::vector<int> rows);
+// Replaces every row with the rows of a point-list import (applyPointList()); the removal that
+// is returned brings the rows before back.
+struct PointListImport;
+Removal replaceRowsWithImport(AccessList& access, PointListImport& import);
 // Puts the rows back where they were, with their cells, lock flags and entries.
 void undoRemoval(AccessList& access, Removal& removal);
 

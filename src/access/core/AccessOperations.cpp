@@ -101,6 +101,8 @@ int addVariable(StringGrid& variableGrid, const DataAttribute& da, int deviceInd
     variableGrid.setCell(VariableColumn::StartBit, row, QStringLiteral("0"));
     variableGrid.setCell(VariableColumn::ReadWrite, row, QStringLiteral("Read"));
     variableGrid.setCell(VariableColumn::Conversion, row, QStringLiteral("None"));
+    // No scaling, and a value the checks accept: the first OK of a new row does not fail on it.
+    variableGrid.setCell(VariableColumn::MultFactor, row, QStringLiteral("None"));
     setServerAddress(variableGrid, row, VariableColumn::IpAddress, VariableColumn::Port, serverAddress);
     // Only the new row changed: the rule over every row would make adding N rows quadratic.
     setStartNumByte(variableGrid, row);
@@ -126,6 +128,7 @@ int addDataSet(AccessList& access, DataSet& dataSet, int deviceIndex, const QStr
         memberEntry->attribute = member;
         memberEntry->bitAddress = QStringLiteral("0");
         memberEntry->conversion = QStringLiteral("None");
+        memberEntry->multFactor = QStringLiteral("None");
         entry->members.push_back(std::move(memberEntry));
     }
     // An empty grid has no entry yet, so the reused row 1 and the new entry stay paired.

@@ -8,6 +8,7 @@
 #include "base/WholeNumber.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 QString sclFileFilter()
 {
@@ -51,8 +52,22 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         if (!staysInside(path, configurationFolder))
             return Result::failed(Text::ErrorWriteThroughLink, {QDir::toNativeSeparators(path)});
 
+    // The file is read once and parsed from memory before anything is written: a file that is
+    // no usable SCL never replaces the copy already in the catalog.
+    QByteArray data;
+    if (Result read = readWholeFile(chosenPath, data, sclFileLimit); !read)
+        return read;
     bool copy = true;
+    bool sameFile = false;
     if (QFileInfo::exists(target)) {
+        // The very file again: nothing to overwrite, nothing to ask.
+        QByteArray held;
+        sameFile = readWholeFile(target, held, sclFileLimit).ok && held == data;
+    }
+    if (sameFile)
+        copy = false;
+    else if (QFileInfo::exists(target)) {
+        // A different file of that name: the engineer decides which one the catalog keeps.
         switch (askOverwrite()) {
         case OverwriteAnswer::Yes:
             break;
@@ -64,19 +79,25 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         }
     }
 
-    // The file is read once and parsed from memory before anything is written: a file that is
-    // no usable SCL never replaces the copy already in the catalog.
-    const QString source = copy ? chosenPath : target;
-    QByteArray data;
-    if (Result read = readWholeFile(source, data, sclFileLimit); !read)
-        return read;
+    // No keeps the catalog's own copy, and that is what is read.
+    const QString source = copy || sameFile ? chosenPath : target;
+    if (source == target && !sameFile)
+        if (Result read = readWholeFile(source, data, sclFileLimit); !read)
+            return read;
+    const QString fileName = QFileInfo(target).fileName();
+    const auto listed = [&](const QString& iedName) {
+        return std::any_of(access.devices.begin(), access.devices.end(),
+            [&](const auto& device) { return device->name == iedName && device->fileName == fileName; });
+    };
     QString iedName;
     if (mayHoldSeveralIeds(data)) {
         std::vector<IedSummary> ieds;
-        if (Result listed = listSclIeds(data, source, ieds); !listed)
-            return listed;
+        if (Result found = listSclIeds(data, source, ieds); !found)
+            return found;
         if (ieds.size() > 1) {
-            const std::optional<int> chosen = chooseIed ? chooseIed(ieds) : std::optional<int>(preferredIed(ieds));
+            for (IedSummary& ied : ieds)
+                ied.listed = listed(ied.name);
+            const std::optional<int> chosen = chooseIed ? chooseIed(ieds, sameFile) : std::optional<int>(preferredIed(ieds));
             if (!chosen || *chosen < 0 || size_t(*chosen) >= ieds.size())
                 return Result::success();
             iedName = ieds[size_t(*chosen)].name;
@@ -95,10 +116,12 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
     }
     // A second entry of the same IED would be an identical line that rows could point at in
     // turn; the rows' data sets hold the listed model, so it is not swapped under them either.
-    for (const auto& listed : access.devices)
-        if (listed->name == device->name && listed->fileName == device->fileName)
-            return Result::failed(copy ? Text::ErrorDeviceListedCopyReplaced : Text::ErrorDeviceListed,
-                {QStringLiteral("%1 - %2").arg(device->name, device->fileName)});
+    if (listed(device->name)) {
+        const int text = sameFile ? Text::ErrorDeviceListedSameFile
+            : copy                ? Text::ErrorDeviceListedCopyReplaced
+                                  : Text::ErrorDeviceListed;
+        return Result::failed(text, {QStringLiteral("%1 - %2").arg(device->name, device->fileName)});
+    }
     access.devices.push_back(std::move(device));
     return Result::success();
 }

@@ -20,13 +20,15 @@ bool isCatalogFileName(const QString& fileName);
 enum class OverwriteAnswer { Yes, No, Cancel };
 
 // Picks one of the IEDs of a file that holds several: its position in `ieds`, or nothing to
-// cancel the import.
-using IedChooser = std::function<std::optional<int>(const std::vector<IedSummary>& ieds)>;
+// cancel the import. The IEDs of this file already in the device list are marked `listed`;
+// `sameFile` tells that the catalog holds this very file already.
+using IedChooser = std::function<std::optional<int>(const std::vector<IedSummary>& ieds, bool sameFile)>;
 
 // Copies `chosenPath` into the catalog (made on first use) and reads the catalog copy into a
-// new device appended to the device list. When a file of that name is already there,
+// new device appended to the device list. When a different file of that name is already there,
 // `askOverwrite` decides: Yes replaces the copy, No keeps it and reads it, Cancel stops with
-// nothing added. A file of several IEDs asks `chooseIed` which one to read (without a chooser:
+// nothing added; a byte-identical one is read without a question, and an IED of it already
+// listed is refused with a text that says it is the same file. A file of several IEDs asks `chooseIed` which one to read (without a chooser:
 // the one preferredIed() names); cancelling there adds nothing and writes nothing. The chosen
 // file is read and parsed before it is copied: a file that cannot be read, is not well-formed or
 // holds no IED (Text::ErrorSclWithoutIed with its path) is refused, adds no device and leaves the

@@ -239,9 +239,16 @@ private:
         const QStringList names = pointListHeadings();
         const QStringList& header = record.fields;
         columns.assign(ColumnCount, -1);
+        // Files keep the heading "Molt Fact"; the grids' own "Mult Fact" names the same column.
+        const auto matches = [&](const QString& cell, size_t col) {
+            const QString name = cell.trimmed();
+            return name.compare(names[static_cast<qsizetype>(col)], Qt::CaseInsensitive) == 0
+                || (int(col) == VariableColumn::MultFactor - 1
+                    && name.compare(QLatin1String("Mult Fact"), Qt::CaseInsensitive) == 0);
+        };
         for (qsizetype i = 0; i < header.size(); ++i)
             for (size_t col = 0; col < columns.size(); ++col)
-                if (header[i].trimmed().compare(names[static_cast<qsizetype>(col)], Qt::CaseInsensitive) == 0) {
+                if (matches(header[i], col)) {
                     // Two columns of one name: which one is meant cannot be known.
                     if (columns[col] >= 0)
                         return Result::failed(Text::ImportDuplicateColumn,

@@ -278,7 +278,7 @@ void AccessDialog::loadOnShow()
     showReadDefaults(access);
     showDeviceList();
     refreshGrids();
-    fitReferenceColumns();
+    fitColumnsToContents();
     editTools->loaded();
     for (const QString& warning : {report.missingFilesWarning(context.texts), report.unreadableFilesWarning(context.texts),
              report.unmatchedMembersWarning(context.texts)})
@@ -294,11 +294,13 @@ void AccessDialog::refreshGrids()
         grid->gridModel()->refresh();
 }
 
-void AccessDialog::fitReferenceColumns()
+void AccessDialog::fitColumnsToContents()
 {
-    variableGrid->fitColumn(VariableColumn::Reference);
-    dataSetGrid->fitColumn(DataSetColumn::Reference);
-    memberGrid->fitColumn(MemberColumn::Reference);
+    // Every column as wide as its contents (within the visible width): no address or
+    // reference is cut to "192.168.100....".
+    for (GridView* grid : {variableGrid, dataSetGrid, memberGrid})
+        for (int col = 1; col < grid->gridModel()->columnCount(); ++col)
+            grid->fitColumn(col);
 }
 
 const Ied* AccessDialog::shownIed() const
@@ -356,7 +358,7 @@ void AccessDialog::onOkClicked()
     if (accessFileUnread) {
         // What is shown is not what the file holds: replacing it is the engineer's choice, and
         // the old file stays beside it.
-        if (!context.platform.messages->askYesNo(context.texts[Text::QuestionSaveOverUnreadAccessFile]))
+        if (!context.platform.messages->askYesNoDefaultNo(context.texts[Text::QuestionSaveOverUnreadAccessFile]))
             return;
         const QString backup = file + QStringLiteral(".bak");
         QFile::remove(backup);
@@ -379,11 +381,13 @@ void AccessDialog::onAddVariableClicked()
         variableGrid->reload();
         variableGrid->setCurrent(VariableColumn::Index, row);
         variableGrid->fitColumn(VariableColumn::Reference);
+        variableGrid->fitColumn(VariableColumn::IpAddress);
     } else if (selectedDataSet) {
         tabs->setCurrentWidget(dataSetsPage);
         addDataSet(access, *selectedDataSet, currentDevice(), address);
         dataSetGrid->reload();
         dataSetGrid->fitColumn(DataSetColumn::Reference);
+        dataSetGrid->fitColumn(DataSetColumn::IpAddress);
     } else if (const auto* node = dynamic_cast<const DeviceTreeItem*>(deviceTree->currentItem())) {
         // Say what can be added instead of doing nothing.
         if (node->kind() == NodeKind::DO)
@@ -417,6 +421,8 @@ void AccessDialog::showDeviceList()
     deviceList->clear();
     for (const auto& device : access.devices) {
         auto* item = new QListWidgetItem(deviceListText(*device, context.texts), deviceList);
+        // A long line ("RELAY [file unreadable: ...]") shows whole as its tooltip.
+        item->setToolTip(item->text());
         if (device->fileMissing)
             item->setForeground(QColor(160, 0, 0));
     }
@@ -427,14 +433,21 @@ void AccessDialog::onAddDeviceClicked()
 {
     if (!readOnlyReason.ok)
         return;
-    const QString chosen
-        = context.platform.fileDialog->openFile(context.texts[Text::AddDeviceCaption], QString(), sclFileFilter());
+    // Where the engineer last took an SCL file from, else the home folder: never the program's.
+    QString& lastFolder = context.state.lastSclFolder;
+    const QString chosen = context.platform.fileDialog->openFile(
+        context.texts[Text::AddDeviceCaption], QFileInfo(lastFolder).isDir() ? lastFolder : QDir::homePath(), sclFileFilter());
     if (chosen.isEmpty())
         return;
+    lastFolder = QFileInfo(chosen).absolutePath();
+    const QString fileName = QFileInfo(chosen).fileName();
+    const size_t devicesBefore = access.devices.size();
     const Result imported = importSclFile(
         access, context.state.configurationFolder, chosen,
-        [this] {
-            switch (context.platform.messages->askYesNoCancel(context.texts[Text::QuestionOverwriteCatalogFile])) {
+        [this, &fileName] {
+            const QString catalog = configurationPaths(context.state).catalogFolder();
+            switch (context.platform.messages->askYesNoCancel(fillPlaceholders(
+                context.texts[Text::QuestionOverwriteCatalogCopy], {fileName, QDir::toNativeSeparators(catalog)}))) {
             case MessageService::Answer::Yes:
                 return OverwriteAnswer::Yes;
             case MessageService::Answer::No:
@@ -443,12 +456,17 @@ void AccessDialog::onAddDeviceClicked()
                 return OverwriteAnswer::Cancel;
             }
         },
-        [this, &chosen](const std::vector<IedSummary>& ieds) {
-            return IedPickerDialog::choose(context.texts, QFileInfo(chosen).fileName(), ieds, this);
+        [this, &fileName](const std::vector<IedSummary>& ieds, bool sameFile) {
+            return IedPickerDialog::choose(context.texts, fileName, ieds, sameFile, this);
         });
     // The list refills with the shown device still selected, so that the tree, the list's
-    // selection and the index given to new entries keep agreeing.
+    // selection and the index given to new entries keep agreeing; a new device is the one the
+    // engineer wants to see.
     showDeviceList();
+    if (access.devices.size() > devicesBefore) {
+        deviceList->setCurrentRow(static_cast<int>(access.devices.size()) - 1);
+        onDeviceListClicked();
+    }
     context.report(imported);
 }
 

@@ -47,8 +47,8 @@ private:
     void refreshGrids();
     // The device whose tree is shown; null for none.
     const Ied* shownIed() const;
-    // Widens the Reference columns to their longest reference, within the window.
-    void fitReferenceColumns();
+    // Widens every column to its longest cell, within the window.
+    void fitColumnsToContents();
 
     // Adds the tree's selection to the access list; removes the current row of the page shown.
     void onAddVariableClicked();

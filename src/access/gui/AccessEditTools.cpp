@@ -45,11 +45,12 @@ AccessEditTools::AccessEditTools(
     connect(m_updateButton, &QPushButton::clicked, this, &AccessEditTools::offerDataSetUpdate);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { PointListExchange::exportFile(m_access, m_context); });
     connect(m_importButton, &QPushButton::clicked, this, [this] {
-        if (!PointListExchange::importFile(m_access, m_context))
+        std::optional<Removal> replaced = PointListExchange::importFile(m_access, m_context);
+        if (!replaced)
             return;
-        // Rows removed before refer to rows that are gone.
-        m_removals.clear();
-        m_undoButton->setEnabled(false);
+        // Undone like a removal; the removals before it follow once the rows are back.
+        m_removals.push(std::move(*replaced));
+        m_undoButton->setEnabled(!m_removals.isEmpty());
         showUpdateButton();
         emit rowsChanged();
         if (m_page->isVisible())
@@ -111,7 +112,8 @@ void AccessEditTools::devicesChanged()
 bool AccessEditTools::mayDiscard()
 {
     return accessSnapshot(m_access) == m_opened
-        || m_context.platform.messages->askYesNo(m_context.texts[Text::QuestionDiscardChanges]);
+        || m_context.platform.messages->askYesNoDefaultNo(
+            fillPlaceholders(m_context.texts[Text::QuestionDiscardAccessChanges], {m_context.state.configurationName}));
 }
 
 bool AccessEditTools::maySaveOverlaps()
@@ -121,7 +123,7 @@ bool AccessEditTools::maySaveOverlaps()
     if (!occupancy->hasProblems())
         return true;
     const TextTable& t = m_context.texts;
-    return m_context.platform.messages->askYesNo(t[Text::QuestionSaveWithOverlaps] + u'\n'
+    return m_context.platform.messages->askYesNoDefaultNo(t[Text::QuestionSaveWithOverlaps] + u'\n'
         + problemLines(*occupancy, t, 10).join(u'\n') + u'\n' + t[Text::QuestionSaveAnyway]);
 }
 
@@ -173,7 +175,7 @@ void AccessEditTools::undo()
         return;
     Removal removal = m_removals.takeLast();
     GridView* grid = removal.dataSets ? m_grids.dataSets : m_grids.variables;
-    const int firstRow = removal.rows.front();
+    const int firstRow = removal.replaced ? 1 : removal.rows.front();
     undoRemoval(m_access, removal);
     m_undoButton->setEnabled(!m_removals.isEmpty());
     showUpdateButton();

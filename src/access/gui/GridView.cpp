@@ -98,6 +98,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return text == checkedText ? Qt::Checked : Qt::Unchecked;
         return role == Qt::EditRole ? QVariant(text) : QVariant();
     }
+    // A cell too narrow for its text shows it whole as its tooltip.
+    if (role == Qt::ToolTipRole)
+        return text.isEmpty() ? QVariant() : QVariant(text);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return text;

@@ -15,23 +15,24 @@ QChar decimalSeparator(AppContext& context) { return decimalSeparatorOf(context.
 
 void exportFile(const AccessList& access, AppContext& context)
 {
-    const QString file
-        = context.platform.fileDialog->saveFile(context.texts[Text::ExportCsv], context.state.configurationFolder, csvFileFilter);
+    const QString proposed
+        = joinPath(context.state.configurationFolder, context.state.configurationName + QStringLiteral(".csv"));
+    const QString file = context.platform.fileDialog->saveFile(context.texts[Text::ExportCsv], proposed, csvFileFilter);
     if (!file.isEmpty())
         context.report(writePointList(file, exportPointList(access, decimalSeparator(context))));
 }
 
-bool importFile(AccessList& access, AppContext& context)
+std::optional<Removal> importFile(AccessList& access, AppContext& context)
 {
     const QString file
         = context.platform.fileDialog->openFile(context.texts[Text::ImportCsv], context.state.configurationFolder, csvFileFilter);
     if (file.isEmpty())
-        return false;
+        return std::nullopt;
     QByteArray bytes;
     PointListImport import;
     if (!context.report(readWholeFile(file, bytes, pointListFileLimit))
         || !context.report(readPointList(bytes, access, decimalSeparator(context), context.texts, import)))
-        return false;
+        return std::nullopt;
 
     const TextTable& t = context.texts;
     const auto unusableLines = [&] {
@@ -48,10 +49,9 @@ bool importFile(AccessList& access, AppContext& context)
             + t[Text::QuestionEmptyAccessList];
     } else if (!import.unusable.isEmpty())
         question = unusableLines() + u'\n' + t[Text::QuestionReplaceWithUsable];
-    if (!context.platform.messages->askYesNo(question))
-        return false;
-    applyPointList(access, import);
-    return true;
+    if (!context.platform.messages->askYesNoDefaultNo(question))
+        return std::nullopt;
+    return replaceRowsWithImport(access, import);
 }
 
 } // namespace PointListExchange

@@ -223,6 +223,7 @@ void CommunicationDialog::loadOnShow()
     CommunicationSettings set;
     const Result read = readParGenFile(file, set);
     showEntries(set);
+    shownOnLoad = entries();
     // A broken file is reported once the window is up, saying that the defaults shown replace
     // it on OK: nothing is overwritten without the engineer having been told.
     if (!read.ok)
@@ -257,6 +258,15 @@ void CommunicationDialog::showEntries(const CommunicationSettings& set)
 bool CommunicationDialog::validateEntries(const CommunicationSettings& set)
 {
     return context.report(checkCommunicationSettings(set));
+}
+
+void CommunicationDialog::reject()
+{
+    if (readOnlyReason.ok && entries() != shownOnLoad
+        && !context.platform.messages->askYesNoDefaultNo(
+            fillPlaceholders(context.texts[Text::QuestionDiscardCommunicationChanges], {context.state.configurationName})))
+        return;
+    QDialog::reject();
 }
 
 void CommunicationDialog::onOkClicked()

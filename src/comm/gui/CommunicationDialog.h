@@ -15,7 +15,8 @@ class QScrollArea;
 class QToolButton;
 
 // Step 2, Communication settings: edits ParGen.xml of the active configuration. Every showing
-// reloads the file; OK checks the entries and saves them, Cancel and the close box discard.
+// reloads the file; OK checks the entries and saves them, Cancel and the close box discard, after
+// asking when the entries were changed.
 class CommunicationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     // Until the next call: a failed `reason` (who holds the configuration) opens the window
     // read-only, saying why, with OK disabled; a success makes it editable.
     void setReadOnly(const Result& reason);
+
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +59,8 @@ private:
     Result readOnlyReason;
     // ParGen.xml as the window loaded it: OK asks before replacing changes made elsewhere since.
     FileStamp loadedStamp;
+    // The entries as shown after loading: Cancel asks before discarding anything else.
+    CommunicationSettings shownOnLoad;
     QLabel* softwareCodeLabel = nullptr;
     QLabel* readOnlyNotice = nullptr;
     QLabel* softwareDescriptionLabel = nullptr;

@@ -69,14 +69,23 @@ bool holdsConfigurationEntries(const QString& folder)
 
 } // namespace
 
-bool isPortableFolderName(const QString& name)
+Result checkPortableFolderName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(u'.') || name.endsWith(u'.') || name.endsWith(u' '))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32 || QStringLiteral("<>:\"/\\|?*").contains(c))
-            return false;
-    return !isReservedDeviceName(name);
+    if (isReservedDeviceName(name))
+        return Result::failed(Text::ErrorNameReserved, {name.section(u'.', 0, 0).trimmed()});
+    if (name.startsWith(u'.'))
+        return Result::failed(Text::ErrorNameLeadingDot);
+    for (const QChar c : name) {
+        // Invisible characters would list as a second, identical name.
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return Result::failed(Text::ErrorNameInvisibleCharacter,
+                {QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')});
+        if (QStringLiteral("<>:\"/\\|?*").contains(c))
+            return Result::failed(Text::ErrorNameCharacter, {QString(c)});
+    }
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return Result::failed(Text::ErrorNameTrailing);
+    return Result::success();
 }
 
 QString clashingConfiguration(const QString& projectsFolder, const QString& name, const QString& renamed)
@@ -92,10 +101,10 @@ Result checkNewConfigurationName(const QString& projectsFolder, const QString& n
 {
     if (name.isEmpty())
         return Result::failed(Text::ErrorNameEmpty);
-    if (!isPortableFolderName(name))
-        return Result::failed(Text::ErrorNameNotCreated);
-    if (!clashingConfiguration(projectsFolder, name, renamed).isEmpty())
-        return Result::failed(Text::ErrorNameExists);
+    if (const Result portable = checkPortableFolderName(name); !portable)
+        return portable;
+    if (const QString existing = clashingConfiguration(projectsFolder, name, renamed); !existing.isEmpty())
+        return Result::failed(Text::ErrorNameClash, {existing});
     return Result::success();
 }
 

@@ -10,9 +10,10 @@ struct ProgramState;
 // other configuration's name equals once case and blanks are ignored.
 
 // A name Windows accepts as a folder name (no reserved device name such as CON or aux.txt, none
-// of <>:"/\|?*, no control character, no trailing dot or blank) and that Linux does not hide
-// (no leading dot).
-bool isPortableFolderName(const QString& name);
+// of <>:"/\|?*, no trailing dot or blank), that Linux does not hide (no leading dot) and that
+// shows as what it is (no control or format character, such as a zero-width space). Otherwise
+// the rule it breaks, a text that starts as text 105 does.
+Result checkPortableFolderName(const QString& name);
 
 // The existing configuration of `projectsFolder` that a configuration called `name` could not
 // stand beside: the same name once case and blanks are ignored. `renamed`, the configuration
@@ -20,7 +21,8 @@ bool isPortableFolderName(const QString& name);
 QString clashingConfiguration(const QString& projectsFolder, const QString& name, const QString& renamed = {});
 
 // The rules for a name typed for a new, renamed or copied configuration, `name` already
-// trimmed: text 107 when empty, 105 when not portable, 106 when it clashes.
+// trimmed: text 107 when empty, the broken rule when not portable (checkPortableFolderName),
+// and, when it clashes, the text naming the configuration it clashes with.
 Result checkNewConfigurationName(const QString& projectsFolder, const QString& name, const QString& renamed = {});
 
 // Makes the folder of the new configuration `name` in `projectsFolder`, with its folder for the

@@ -22,12 +22,12 @@ bool BackgroundVersionCheck::start(const QString& serviceUrl)
 {
     if (worker)
         return false;
-    worker = QThread::create([this, serviceUrl] { newer = checkVersion(http, serviceUrl); });
+    worker = QThread::create([this, serviceUrl] { newer = checkVersion(http, serviceUrl, &answered); });
     // Queued to this thread: the answer is taken once the worker is done with it.
     connect(worker, &QThread::finished, this, [this] {
         worker->deleteLater();
         worker = nullptr;
-        emit finished(newer);
+        emit finished(newer, answered);
     });
     worker->start();
     return true;

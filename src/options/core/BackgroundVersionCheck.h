@@ -19,11 +19,12 @@ public:
     bool isRunning() const { return worker != nullptr; }
 
 signals:
-    // Whether the service names a newer version (any failure: false).
-    void finished(bool newer);
+    // Whether the service names a newer version (any failure: false), and whether it answered.
+    void finished(bool newer, bool answered);
 
 private:
     HttpClient& http;
     QThread* worker = nullptr;
     bool newer = false; // written by the worker, read once it has finished
+    bool answered = false;
 };

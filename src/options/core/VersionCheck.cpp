@@ -16,17 +16,19 @@ int versionNumber(const QString& versionText)
     return toWholeNumber(digits, -1);
 }
 
-bool checkVersion(HttpClient& http, const QString& serviceUrl)
+bool checkVersion(HttpClient& http, const QString& serviceUrl, bool* answered)
 {
     const QList<QByteArray> headers = {
         QByteArray("Accept: ") + makerHttpAccept,
         QByteArray("User-Agent: ") + makerHttpUserAgent,
     };
     const HttpClient::Reply reply = http.get(serviceUrl, headers);
+    if (answered)
+        *answered = reply.ok;
     const QString answer = reply.ok ? stripBlanks(QString::fromUtf8(reply.body)) : QString();
     if (answer.isEmpty() || answer.toUpper() == QLatin1String("VER. 0.000"))
         return false;
-    const int local = versionNumber(SoftwareVersion);
+    const int local = softwareVersionNumber;
     const int remote = versionNumber(answer);
     return local != -1 && remote != -1 && remote > local;
 }

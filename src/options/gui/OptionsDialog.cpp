@@ -245,7 +245,8 @@ void OptionsDialog::composeCheckResult()
                                      .arg(makerDownloadPage(), context.texts[Text::CheckFoundUpdate].toHtmlEscaped()));
     } else {
         checkResultLink->setTextFormat(Qt::PlainText);
-        checkResultLink->setText(context.texts[Text::CheckFoundNoUpdate]);
+        // Silence is no answer: "No Update Available" would read like one.
+        checkResultLink->setText(context.texts[serverAnswered ? Text::CheckFoundNoUpdate : Text::VersionServerNoAnswer]);
     }
 }
 
@@ -311,11 +312,12 @@ void OptionsDialog::onInternetToggled() { updateCheckBox(); }
 void OptionsDialog::useVersionCheck(BackgroundVersionCheck* check)
 {
     versionCheck = check;
-    connect(check, &BackgroundVersionCheck::finished, this, [this](bool newer) {
+    connect(check, &BackgroundVersionCheck::finished, this, [this](bool newer, bool answered) {
         if (!awaitingCheck)
             return;
         awaitingCheck = false;
         updateFound = newer;
+        serverAnswered = answered;
         composeCheckResult();
     });
 }
@@ -332,7 +334,7 @@ void OptionsDialog::onCheckNowClicked()
         checkResultLink->show();
         return;
     }
-    updateFound = checkVersion(*context.platform.http, makerVersionService());
+    updateFound = checkVersion(*context.platform.http, makerVersionService(), &serverAnswered);
     composeCheckResult();
     checkResultLink->show();
 }

@@ -26,6 +26,8 @@ public:
     // "Check Available Update" then shares the program's check, which never runs twice at once,
     // instead of asking on the window's thread.
     void useVersionCheck(BackgroundVersionCheck* check);
+    // The language whose texts the windows show (chosen here, not yet confirmed with OK).
+    const QString& languageShown() const { return languageInUse; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +64,7 @@ private:
     QString languageInUse;
     // The answer of the last check at once, while its result is shown.
     std::optional<bool> updateFound;
+    bool serverAnswered = true; // whether the version server answered the last check
     BackgroundVersionCheck* versionCheck = nullptr;
     bool awaitingCheck = false;
 

@@ -111,6 +111,9 @@ Result listSclIedsOfFile(const QString& path, std::vector<IedSummary>& ieds)
 int preferredIed(const std::vector<IedSummary>& ieds)
 {
     for (size_t i = 0; i < ieds.size(); ++i)
+        if (!ieds[i].isClient() && !ieds[i].listed)
+            return int(i);
+    for (size_t i = 0; i < ieds.size(); ++i)
         if (!ieds[i].isClient())
             return int(i);
     return 0;

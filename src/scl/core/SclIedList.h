@@ -16,6 +16,8 @@ struct IedSummary {
     int logicalDevices = 0;
     int logicalNodes = 0;
     QStringList ipAddresses;
+    // Set by the importer: this IED of this file is in the device list already.
+    bool listed = false;
 
     // Nothing to read from an IED without logical devices: it is a client of the others.
     bool isClient() const { return logicalDevices == 0; }
@@ -27,7 +29,8 @@ struct IedSummary {
 Result listSclIeds(QByteArray data, const QString& path, std::vector<IedSummary>& ieds);
 Result listSclIedsOfFile(const QString& path, std::vector<IedSummary>& ieds);
 
-// The IED offered first: the first one with a logical device, else the first one.
+// The IED offered first: the first one with a logical device that is not listed yet, else the
+// first one with a logical device, else the first one.
 int preferredIed(const std::vector<IedSummary>& ieds);
 
 // The distinct IP addresses that the SCL file's `communication` element gives the IED `iedName`

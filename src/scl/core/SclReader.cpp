@@ -36,6 +36,46 @@ Nodes children(const pugi::xml_node& parent, const char* name, const char* other
 
 const char* attr(const pugi::xml_node& node, const char* name) { return node.attribute(name).value(); }
 
+// Descriptions given on the instance (the desc of DOI, SDI and DAI) are this device's own words
+// for its data ("Test mode" on LLN0.Mod): they take the place of the type's and show as those do.
+template <typename Item> Item* itemNamed(const std::vector<std::unique_ptr<Item>>& items, const char* name)
+{
+    const QString wanted = QString::fromUtf8(name);
+    for (const auto& item : items)
+        if (item->name == wanted)
+            return item.get();
+    return nullptr;
+}
+
+void takeInstanceDescription(const pugi::xml_node& instance, QString& desc)
+{
+    if (const char* given = attr(instance, "desc"); *given)
+        desc = QString::fromUtf8(given);
+}
+
+void describeAttribute(const pugi::xml_node& instance, DataAttribute& da)
+{
+    takeInstanceDescription(instance, da.desc);
+    for (pugi::xml_node n = instance.first_child(); n; n = n.next_sibling())
+        if (isElement(n, "SDI") || isElement(n, "DAI"))
+            if (DataAttribute* component = itemNamed(da.attributes, attr(n, "name")))
+                describeAttribute(n, *component);
+}
+
+void describeDataObject(const pugi::xml_node& instance, DataObject& dataObject)
+{
+    takeInstanceDescription(instance, dataObject.desc);
+    for (pugi::xml_node n = instance.first_child(); n; n = n.next_sibling()) {
+        if (!isElement(n, "SDI") && !isElement(n, "DAI"))
+            continue;
+        const char* name = attr(n, "name");
+        if (DataObject* sub = isElement(n, "SDI") ? itemNamed(dataObject.dataObjects, name) : nullptr)
+            describeDataObject(n, *sub);
+        else if (DataAttribute* da = itemNamed(dataObject.attributes, name))
+            describeAttribute(n, *da);
+    }
+}
+
 // Every type definition by id, built once per file: a look-up per data object stays cheap
 // however many thousand types a substation file holds. All definitions sharing an id are
 // kept, in document order; definitions without id are left out.
@@ -359,6 +399,10 @@ void SclDecoder::decodeLn(const pugi::xml_node& element, const QString& strRefer
             ln.dataObjects.push_back(std::make_unique<DataObject>());
             decodeDo(n, reference, *ln.dataObjects.back());
         }
+    for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling())
+        if (isElement(n, "DOI"))
+            if (DataObject* dataObject = itemNamed(ln.dataObjects, attr(n, "name")))
+                describeDataObject(n, *dataObject);
 }
 
 void SclDecoder::decodeDo(const pugi::xml_node& element, const QString& strReference, DataObject& dataObject)

@@ -40,11 +40,15 @@ void DeviceBrowser::retranslate(const TextTable& texts)
     m_filter->setPlaceholderText(texts[Text::TreeFilterHint]);
     m_filter->setToolTip(texts[Text::TreeFilterHint]);
     m_noMatchText = texts[Text::TreeFilterNoMatch];
+    m_severalAddressesText = texts[Text::DeviceSeveralAddresses];
 }
 
 void DeviceBrowser::showDevice(Ied& device)
 {
     clear();
+    if (device.ipAddresses.size() > 1)
+        m_deviceNote = fillPlaceholders(
+            m_severalAddressesText, {QString::number(device.ipAddresses.size()), device.ipAddresses.join(QStringLiteral(", "))});
     const QSignalBlocker block(m_tree);
     ::showDevice(m_tree, device);
     indexTree();
@@ -58,6 +62,8 @@ void DeviceBrowser::clear()
     m_hidden.clear();
     m_openedByFilter.clear();
     m_tree->clear();
+    m_deviceNote.clear();
+    m_nodeInfo->clear();
     m_nodeInfo->clear();
 }
 
@@ -149,7 +155,12 @@ void DeviceBrowser::applyFilter(const QString& text)
 void DeviceBrowser::showCurrentNode(QTreeWidgetItem* current)
 {
     const auto* node = dynamic_cast<const DeviceTreeItem*>(current);
-    m_nodeInfo->setText(node ? nodeDescription(node, QStringLiteral("  |  ")) : QString());
+    QStringList lines;
+    if (node)
+        lines << nodeDescription(node, QStringLiteral("  |  "));
+    if (!m_deviceNote.isEmpty())
+        lines << m_deviceNote;
+    m_nodeInfo->setText(lines.join(u'\n'));
 }
 
 bool DeviceBrowser::eventFilter(QObject* watched, QEvent* event)

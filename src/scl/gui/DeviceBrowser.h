@@ -11,7 +11,8 @@ class QTreeWidgetItem;
 class TextTable;
 
 // The device tree of the access window with a filter box above it and, under it, a line that
-// describes the current node (reference, FC, bType, desc).
+// describes the current node (reference, FC, bType, desc) and says when the file gives the
+// device several IP addresses, so that new rows get none.
 //
 // The filter shows the nodes whose reference contains the typed text (case-insensitive; "." and
 // "/" are plain characters), their ancestors, expanded, and what lies below them; Escape in the
@@ -52,6 +53,8 @@ private:
     QTreeWidget* m_tree = nullptr;
     QLabel* m_nodeInfo = nullptr;
     QString m_noMatchText;
+    QString m_severalAddressesText;
+    QString m_deviceNote; // about the shown device, under every node's description
     // The tree in pre-order; a node's parent always comes before it.
     std::vector<Node> m_nodes;
     // What the filter last set: hidden nodes (only the topmost of a hidden branch) and nodes

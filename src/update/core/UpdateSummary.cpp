@@ -20,7 +20,9 @@ UpdateSummary summarizeUpdate(const Image::DeviceImage& image, const ProgramStat
     // As the block carries it, in its last word.
     summary.checksum = Image::getU32(image.bank1(), Image::block::checksum);
     summary.firmwareFile = firmwareFile(state.masterFolder);
-    summary.firmwarePresent = QFileInfo(summary.firmwareFile).isFile();
+    const QFileInfo firmware(summary.firmwareFile);
+    summary.firmwarePresent = firmware.isFile();
+    summary.firmwareBytes = summary.firmwarePresent ? firmware.size() : 0;
     summary.sinceSent = changesSinceSent(configuration);
     return summary;
 }

@@ -21,6 +21,7 @@ struct UpdateSummary {
     QString firmwareFile;
     bool firmwarePresent = false;
     ChangesSinceSent sinceSent; // what changed since the last successful update sent the configuration
+    qint64 firmwareBytes = 0; // when present: 0 is a firmware file with nothing to send
 };
 
 // `option` is the update window's choice (UpdateOption).

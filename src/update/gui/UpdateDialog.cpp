@@ -107,6 +107,12 @@ void UpdateDialog::buildLayout()
         w->setSizePolicy(policy);
         w->hide();
     }
+    // A long outcome wraps instead of widening the window; the window keeps its size.
+    runLabel->setWordWrap(true);
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    wrapping.setRetainSizeWhenHidden(true);
+    runLabel->setSizePolicy(wrapping);
     runRow->addWidget(busyBar);
     runRow->addWidget(runLabel, 1);
     buttonsBand->addLayout(runRow);
@@ -159,6 +165,12 @@ void UpdateDialog::showEvent(QShowEvent* event)
 void UpdateDialog::loadOnShow()
 {
     retranslate();
+    // The outcome of an earlier run belongs to that run: a new showing starts without it (an
+    // updater still running shows its state again at its next poll).
+    if (!pollTimer->isActive()) {
+        runLabel->clear();
+        runLabel->hide();
+    }
     softwareCodeLabel->setText(SoftwareCode);
     const QStringList parts = addressOnShow().split(u'.');
     for (int i = 0; i < 4; ++i)
@@ -195,6 +207,9 @@ void UpdateDialog::onExecuteClicked()
     const QString address
         = QStringList{addressFields[0]->text(), addressFields[1]->text(), addressFields[2]->text(), addressFields[3]->text()}
               .join(u'.');
+    // A new run: the outcome of the one before no longer stands beside its messages.
+    runLabel->clear();
+    runLabel->hide();
     // The check processes window messages: no second check may start inside this one.
     executeButton->setEnabled(false);
     QString why;
@@ -280,8 +295,13 @@ void UpdateDialog::onPoll()
         : code == 0                ? t[Text::UpdaterEndedOk]
                                    : t[Text::UpdaterEndedWithCode] + QString::number(code);
     runLabel->setText(outcome);
+    runLabel->setToolTip(outcome);
     runLabel->show();
+    fitHeightToTexts();
     logRunOutcome(ended ? outcomeExitCode(code) : outcomeStillRunning());
+    // "Still running, close anyway?" has lost its reason: it goes before the outcome is shown.
+    if (ended && askingToClose)
+        context.platform.messages->withdrawQuestion();
     if (ended && code == 0)
         context.platform.messages->Information(outcome);
     else
@@ -317,6 +337,16 @@ Result UpdateDialog::keepRunFiles(const QString& outcome)
     return kept;
 }
 
+void UpdateDialog::fitHeightToTexts()
+{
+    // Taller for a wrapped outcome, never wider.
+    layout()->activate();
+    const int needed
+        = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalMinimumSize().height();
+    if (needed > height())
+        resize(width(), needed);
+}
+
 void UpdateDialog::setRunning(bool running)
 {
     // Disabled for real: clicks meanwhile are dropped, not kept for later.
@@ -343,7 +373,12 @@ void UpdateDialog::logRunOutcome(const QString& outcome)
 
 void UpdateDialog::reject()
 {
-    if (pollTimer->isActive() && !context.platform.messages->askYesNo(context.texts[Text::QuestionCloseWhileUpdating]))
-        return;
+    if (pollTimer->isActive()) {
+        askingToClose = true;
+        const bool close = context.platform.messages->askYesNoDefaultNo(context.texts[Text::QuestionCloseWhileUpdating]);
+        askingToClose = false;
+        if (!close)
+            return;
+    }
     QDialog::reject();
 }

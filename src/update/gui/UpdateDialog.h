@@ -49,6 +49,7 @@ private:
     bool sendPing(const QString& address, QString& error);
     void onPoll();
     void setRunning(bool running);
+    void fitHeightToTexts();
     // Records the run in its configuration's log as it starts; its outcome follows.
     bool logRunStart();
     void logRunOutcome(const QString& outcome);
@@ -66,6 +67,7 @@ private:
     // renamed, deleted or rebuilt under it.
     std::unique_ptr<ConfigurationLock> runLock;
     QTimer* pollTimer = nullptr;
+    bool askingToClose = false; // "close anyway?" is shown
     QTimer* releaseTimer = nullptr; // past the wait limit: lets the configuration go once the updater ends
     UpdateSummary images;
     // The run started last, logged in the configuration it started from, whatever is open

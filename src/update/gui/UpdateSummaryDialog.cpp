@@ -47,7 +47,8 @@ UpdateSummaryDialog::UpdateSummaryDialog(AppContext& context, const UpdateSummar
             .arg(summary.checksum)
             .arg(QString::number(summary.checksum, 16).toUpper().rightJustified(8, u'0')));
     const bool firmware = includesFirmware(summary.option);
-    if (firmware && summary.firmwarePresent)
+    const bool usable = summary.firmwarePresent && summary.firmwareBytes > 0;
+    if (firmware && usable)
         row(Text::SummaryFirmware, "L_Firmware",
             QDir::toNativeSeparators(summary.firmwareFile) + u' ' + t[Text::SummaryFirmwarePresent]);
     top->addLayout(form);
@@ -62,10 +63,12 @@ UpdateSummaryDialog::UpdateSummaryDialog(AppContext& context, const UpdateSummar
     changesTitle->setFont(bold);
     top->addWidget(changesTitle);
     top->addWidget(changes);
-    if (firmware && !summary.firmwarePresent) {
-        // The updater would stop at the firmware operation, after the engineer has waited for it.
-        auto* missing = withObjectName(
-            new QLabel(t[Text::FirmwareMissing] + QDir::toNativeSeparators(summary.firmwareFile), this), "L_Firmware_Missing");
+    if (firmware && !usable) {
+        // The updater would stop at the firmware operation, after the engineer has waited for it;
+        // an empty file is no firmware either.
+        const int text = summary.firmwarePresent ? Text::FirmwareEmpty : Text::FirmwareMissing;
+        auto* missing
+            = withObjectName(new QLabel(t[text] + QDir::toNativeSeparators(summary.firmwareFile), this), "L_Firmware_Missing");
         missing->setWordWrap(true);
         missing->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
         top->addWidget(missing);
