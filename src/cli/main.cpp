@@ -9,12 +9,14 @@
 // The subcommands, one per file.
 extern const Command sclDumpCommand, sclInfoCommand; // SclCommands.cpp
 extern const Command exportCsvCommand, importCsvCommand; // PointListCommands.cpp
+extern const Command sclImpactCommand; // SclImpactCommand.cpp
 static const std::vector<Command> commands = {
     buildCommand,
     checkCommand,
     inspectCommand,
     sclDumpCommand,
     sclInfoCommand,
+    sclImpactCommand,
     exportCsvCommand,
     importCsvCommand,
 };

@@ -2,6 +2,7 @@
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
 #include "access/core/AccessOperations.h"
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -73,9 +74,39 @@ Removal removeDataSetRows(AccessList& access, std::vector<int> rows)
     return removal;
 }
 
+Removal updateVariableRows(StringGrid& variableGrid, const std::vector<std::pair<int, const DataAttribute*>>& rows)
+{
+    Removal update;
+    update.updated = true;
+    std::vector<std::pair<int, const DataAttribute*>> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    const int last = variableGrid.isEmpty() ? 0 : variableGrid.rowCount() - 1;
+    for (const auto& [row, attribute] : sorted) {
+        if (row < 1 || row > last || !attribute || (!update.rows.empty() && update.rows.back() == row))
+            continue;
+        if (variableGrid.cell(VariableColumn::BType, row) == attribute->bType
+            && variableGrid.cell(VariableColumn::Fc, row) == attribute->fc)
+            continue;
+        update.rows.push_back(row);
+        update.cells.push_back(rowCells(variableGrid, row));
+        variableGrid.setCell(VariableColumn::BType, row, attribute->bType);
+        variableGrid.setCell(VariableColumn::Fc, row, attribute->fc);
+        setStartNumByte(variableGrid, row);
+    }
+    return update;
+}
+
 void undoRemoval(AccessList& access, Removal& removal)
 {
     StringGrid& grid = removal.dataSets ? access.dataSetGrid : access.variableGrid;
+    if (removal.updated) {
+        for (size_t i = 0; i < removal.rows.size(); ++i)
+            for (int col = 1; col < grid.colCount(); ++col)
+                grid.setCell(col, removal.rows[i], removal.cells[i][col - 1]);
+        setStartNumByte(access.variableGrid);
+        removal = Removal{};
+        return;
+    }
     for (size_t i = 0; i < removal.rows.size(); ++i) {
         const int row = insertRow(grid, removal.rows[i], removal.cells[i]);
         if (removal.dataSets)
@@ -155,6 +186,15 @@ template <size_t N> int columnOf(const CheckColumn (&columns)[N], const QString&
     return fallback;
 }
 
+// Whether `check` is the text `pattern` with its placeholders filled.
+bool isFilled(const QString& check, const QString& pattern)
+{
+    // Escaping puts a backslash before each "%": "\%1" is a placeholder.
+    QString expression = QRegularExpression::escape(pattern);
+    expression.replace(QRegularExpression(QStringLiteral("\\\\%\\d")), QStringLiteral(".*"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(check).hasMatch();
+}
+
 // A data set row's message: the row, then ", member " and the member for a member's check.
 GridCell cellOfDataSetError(QString arg, const TextTable& texts)
 {
@@ -190,6 +230,12 @@ GridCell cellOfRowError(const Result& failed, const TextTable& texts)
     // The argument is the row number followed by the failed check's text.
     QString check = failed.args.value(0);
     const int row = takeNumber(check);
+    // The checks against the IED's model name the reference first.
+    static constexpr CheckColumn modelColumns[] = {{Text::ErrorRowNotInModel, VariableColumn::Reference},
+        {Text::ErrorRowTypeNotAsModel, VariableColumn::BType}, {Text::ErrorRowFcNotAsModel, VariableColumn::Fc}};
+    for (const CheckColumn& c : modelColumns)
+        if (isFilled(check, texts[c.text]))
+            return {GridCell::Variables, c.col, row};
     static constexpr CheckColumn columns[] = {
         {Text::ErrorRowString255Start, VariableColumn::StartByte},
         {Text::ErrorRowOctet64Start, VariableColumn::StartByte},

@@ -9,9 +9,11 @@ class TextTable;
 // Edits of the access list that can be taken back, and what tells whether anything changed.
 
 // Rows taken out of the variables grid or the data set grid in one step, with their cells
-// (and data set entries), so that the step can be undone.
+// (and data set entries), so that the step can be undone. An update keeps its variable rows
+// in place and holds their cells as they were before it.
 struct Removal {
     bool dataSets = false;
+    bool updated = false; // variable rows changed in place, not removed
     std::vector<int> rows; // the rows they had, ascending
     std::vector<QStringList> cells; // columns 1 on of each row
     std::vector<std::unique_ptr<DataSetEntry>> entries; // data set rows only, one per row
@@ -21,6 +23,10 @@ struct Removal {
 // rows below move up, the only row is blanked. Empty when there was nothing to remove.
 Removal removeVariableRows(StringGrid& variableGrid, std::vector<int> rows);
 Removal removeDataSetRows(AccessList& access, std::vector<int> rows);
+// Gives each variable row its model attribute's bType and fc (the row's reference in its
+// device's model), then the fixed-size rule sets Start Byte and Num Byte for the new type.
+// Empty when no row changed.
+Removal updateVariableRows(StringGrid& variableGrid, const std::vector<std::pair<int, const DataAttribute*>>& rows);
 // Puts the rows back where they were, with their cells, lock flags and entries.
 void undoRemoval(AccessList& access, Removal& removal);
 

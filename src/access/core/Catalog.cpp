@@ -1,4 +1,6 @@
 #include "access/core/Catalog.h"
+#include "access/core/AccessFile.h"
+#include "access/core/SclImpact.h"
 #include "base/Files.h"
 #include "configuration/core/ConfigurationPaths.h"
 #include "scl/core/SclFiles.h"
@@ -39,10 +41,16 @@ Result refuseWithoutIed(const std::unique_ptr<Ied>& device, const QString& path)
 // and UTF-32 (a zero byte among the first four) are always looked at.
 bool mayHoldSeveralIeds(const QByteArray& data) { return data.left(4).contains('\0') || data.count("<IED") > 1; }
 
+bool sameContents(const QString& path, const QByteArray& data)
+{
+    QByteArray current;
+    return readWholeFile(path, current, sclFileLimit).ok && current == data;
+}
+
 } // namespace
 
 Result importSclFile(AccessList& access, const QString& configurationFolder, const QString& chosenPath,
-    const std::function<OverwriteAnswer()>& askOverwrite, const IedChooser& chooseIed)
+    const std::function<OverwriteAnswer()>& askOverwrite, const IedChooser& chooseIed, const ImpactConfirmation& confirmImpact)
 {
     const QString folder = ConfigurationPaths(configurationFolder).catalogFolder();
     const QString target = joinPath(folder, QFileInfo(chosenPath).fileName());
@@ -52,7 +60,8 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
             return Result::failed(Text::ErrorWriteThroughLink, {QDir::toNativeSeparators(path)});
 
     bool copy = true;
-    if (QFileInfo::exists(target)) {
+    const bool replacing = QFileInfo::exists(target);
+    if (replacing) {
         switch (askOverwrite()) {
         case OverwriteAnswer::Yes:
             break;
@@ -70,6 +79,14 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
     QByteArray data;
     if (Result read = readWholeFile(source, data, sclFileLimit); !read)
         return read;
+    // The same bytes again (another IED of a file already imported) change no row.
+    if (copy && replacing && confirmImpact && !sameContents(target, data)) {
+        SclImpact impact;
+        if (Result computed = sclImpact(access, QFileInfo(target).fileName(), data, source, impact); !computed)
+            return computed;
+        if (impact.rowsUsingFile > 0 && !confirmImpact(impact))
+            return Result::success();
+    }
     QString iedName;
     if (mayHoldSeveralIeds(data)) {
         std::vector<IedSummary> ieds;
@@ -92,6 +109,8 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
             return Result::failed(Text::ErrorFolderNotCreated, {QDir::toNativeSeparators(folder)});
         if (Result written = writeFileAtomically(target, data); !written)
             return written;
+        if (replacing)
+            reloadDevicesOfFile(access, folder, QFileInfo(target).fileName());
     }
     // A second entry of the same IED would be an identical line that rows could point at in
     // turn; the rows' data sets hold the listed model, so it is not swapped under them either.

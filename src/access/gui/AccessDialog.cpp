@@ -12,6 +12,7 @@
 #include "access/gui/AccessEditTools.h"
 #include "scl/gui/DeviceTree.h"
 #include "access/gui/GridView.h"
+#include "access/gui/SclImpactDialog.h"
 #include "scl/gui/IedPickerDialog.h"
 #include <QDir>
 #include <QFile>
@@ -378,6 +379,7 @@ void AccessDialog::onAddVariableClicked()
         variableGrid->reload();
         variableGrid->setCurrent(VariableColumn::Index, row);
         variableGrid->fitColumn(VariableColumn::Reference);
+        editTools->markModelMismatches();
     } else if (selectedDataSet) {
         tabs->setCurrentWidget(dataSetsPage);
         addDataSet(access, *selectedDataSet, currentDevice(), address);
@@ -430,11 +432,13 @@ void AccessDialog::onAddDeviceClicked()
         = context.platform.fileDialog->openFile(context.texts[Text::AddDeviceCaption], QString(), sclFileFilter());
     if (chosen.isEmpty())
         return;
+    bool replacing = false;
     const Result imported = importSclFile(
         access, context.state.configurationFolder, chosen,
-        [this] {
+        [this, &replacing] {
             switch (context.platform.messages->askYesNoCancel(context.texts[Text::QuestionOverwriteCatalogFile])) {
             case MessageService::Answer::Yes:
+                replacing = true;
                 return OverwriteAnswer::Yes;
             case MessageService::Answer::No:
                 return OverwriteAnswer::No;
@@ -444,7 +448,18 @@ void AccessDialog::onAddDeviceClicked()
         },
         [this, &chosen](const std::vector<IedSummary>& ieds) {
             return IedPickerDialog::choose(context.texts, QFileInfo(chosen).fileName(), ieds, this);
-        });
+        },
+        [this](const SclImpact& impact) { return SclImpactDialog::confirm(context, impact, this); });
+    if (replacing) {
+        // The devices of a replaced copy are read again: the tree, the selection and the
+        // removals kept may point into their old models.
+        clearTree();
+        shownDevice = -1;
+        selectedAttribute = nullptr;
+        selectedDataSet = nullptr;
+        editTools->devicesChanged();
+        refreshGrids();
+    }
     // The list refills with the shown device still selected, so that the tree, the list's
     // selection and the index given to new entries keep agreeing.
     showDeviceList();

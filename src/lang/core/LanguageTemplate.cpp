@@ -23,6 +23,7 @@ constexpr Block blocks[] = {
     {1600, 1699, "managing configurations, message boxes, fixed headings"},
     {1700, 1899, "messages of files, the image build, the access file and the SCL reader (%1, %2 ... are values)"},
     {1900, 1929, "characters that a file or the device cannot take, steps never done (%1, %2 ... are values)"},
+    {2000, 2099, "rows checked against the IED's model, the impact of replacing an SCL file (%1, %2 ... are values)"},
 };
 
 bool hasText(int index) { return TextTable::builtinText(index) != QLatin1String(" "); }
