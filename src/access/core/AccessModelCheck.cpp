@@ -4,6 +4,7 @@
 #include "access/core/Catalog.h"
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
+#include <functional>
 
 namespace {
 
@@ -86,19 +87,21 @@ void checkMembers(const StoredDataSet& item, const DataSet& dataSet, const RowEr
     }
 }
 
-void addAttributes(const std::vector<std::unique_ptr<DataAttribute>>& attributes, QHash<QString, const DataAttribute*>& into)
+using AttributeAdder = std::function<void(const DataAttribute&)>;
+
+void addAttributes(const std::vector<std::unique_ptr<DataAttribute>>& attributes, const AttributeAdder& add)
 {
     for (const auto& da : attributes) {
-        into.insert(da->reference, da.get());
-        addAttributes(da->attributes, into);
+        add(*da);
+        addAttributes(da->attributes, add);
     }
 }
 
-void addDataObjects(const std::vector<std::unique_ptr<DataObject>>& dataObjects, QHash<QString, const DataAttribute*>& into)
+void addDataObjects(const std::vector<std::unique_ptr<DataObject>>& dataObjects, const AttributeAdder& add)
 {
     for (const auto& dataObject : dataObjects) {
-        addAttributes(dataObject->attributes, into);
-        addDataObjects(dataObject->dataObjects, into);
+        addAttributes(dataObject->attributes, add);
+        addDataObjects(dataObject->dataObjects, add);
     }
 }
 
@@ -106,12 +109,27 @@ void addDataObjects(const std::vector<std::unique_ptr<DataObject>>& dataObjects,
 
 ReferenceIndex::ReferenceIndex(const Ied& device)
 {
+    const AttributeAdder add = [this](const DataAttribute& da) {
+        if (!first.contains(da.reference))
+            first.insert(da.reference, &da);
+        else
+            others.insert(da.reference, &da);
+    };
     for (const auto& ld : device.logicalDevices)
         for (const auto& ln : ld->logicalNodes)
-            addDataObjects(ln->dataObjects, attributes);
+            addDataObjects(ln->dataObjects, add);
 }
 
-const DataAttribute* ReferenceIndex::find(const QString& reference) const { return attributes.value(reference, nullptr); }
+const DataAttribute* ReferenceIndex::find(const QString& reference, const QString& bType, const QString& fc) const
+{
+    const DataAttribute* found = first.value(reference, nullptr);
+    if (!found || (found->bType == bType && found->fc == fc))
+        return found;
+    for (auto it = others.constFind(reference); it != others.cend() && it.key() == reference; ++it)
+        if (it.value()->bType == bType && it.value()->fc == fc)
+            return it.value();
+    return found;
+}
 
 std::vector<VariableMismatch> variablesAgainstModels(
     const std::vector<StoredVariable>& variables, const std::vector<std::unique_ptr<Ied>>& devices, const TextTable& texts)
@@ -134,7 +152,7 @@ std::vector<VariableMismatch> variablesAgainstModels(
             if (!index)
                 index = std::make_unique<ReferenceIndex>(*device);
             const QString& reference = item[Reference].text;
-            attribute = index->find(reference);
+            attribute = index->find(reference, item[BType].text, item[Fc].text);
             if (!attribute)
                 errors.add("Reference", Text::ErrorRowNotInModel, {reference, device->name, device->fileName});
             else if (attribute->bType != item[BType].text)

@@ -36,13 +36,18 @@ std::vector<VariableMismatch> variablesAgainstModels(
 
 // Every attribute of a device (components included) by its reference, so that many rows are
 // looked up in one pass over a large model.
+// A reference that several attributes share (type definitions given twice) finds the one of
+// that bType and fc when there is one.
 class ReferenceIndex {
 public:
     explicit ReferenceIndex(const Ied& device);
-    const DataAttribute* find(const QString& reference) const;
+    // The attribute of `reference` with that bType and fc, else the first of that reference;
+    // null when the model has no such reference.
+    const DataAttribute* find(const QString& reference, const QString& bType, const QString& fc) const;
 
 private:
-    QHash<QString, const DataAttribute*> attributes;
+    QHash<QString, const DataAttribute*> first;
+    QMultiHash<QString, const DataAttribute*> others; // the second and later of a reference
 };
 
 // Against `devices`, the access list's devices in order (placeholders for files that are

@@ -125,7 +125,7 @@ Result sclImpact(const AccessFileModel& model, const QString& catalogFile, const
         if (Result read = models.model((*stored)[0].text, device, index); !read)
             return read;
         SclImpact::Row row{SclImpact::Change::ReferenceGone, false, static_cast<int>(i) + 1, item[Reference].text, {}, {}, 0};
-        const DataAttribute* attribute = index ? index->find(item[Reference].text) : nullptr;
+        const DataAttribute* attribute = index ? index->find(item[Reference].text, item[BType].text, item[Fc].text) : nullptr;
         if (attribute) {
             if (attribute->bType == item[BType].text && attribute->fc == item[Fc].text) {
                 ++impact.unchangedRows;
