@@ -263,3 +263,33 @@ TEST(SclImpact, AReplacedCopyWithoutTheStoredIedKeepsTheDeviceAsAPlaceholder)
     EXPECT_EQ(access.dataSets[0]->members.size(), 2u);
     EXPECT_EQ(access.dataSets[0]->members[1]->reference(), "Relay1LD0/GGIO1.AnIn1.q");
 }
+
+TEST(ModelCheck, AReferenceGivenTwiceMatchesEitherAttribute)
+{
+    // Two type definitions of one id both add their components: one reference, two types.
+    const TextTable texts;
+    std::vector<std::unique_ptr<Ied>> devices;
+    devices.push_back(std::make_unique<Ied>());
+    devices[0]->name = "IED1";
+    devices[0]->fileName = "twice.icd";
+    auto& dataObject = *devices[0]
+                            ->logicalDevices.emplace_back(std::make_unique<LogicalDevice>())
+                            ->logicalNodes.emplace_back(std::make_unique<LogicalNode>())
+                            ->dataObjects.emplace_back(std::make_unique<DataObject>());
+    for (const char* bType : {"INT32", "FLOAT32"})
+        dataObject.attributes.push_back(
+            std::make_unique<DataAttribute>(DataAttribute{"IED1LD0/GGIO1.AnIn1.v", "MX", bType, "v", {}}));
+    std::vector<StoredVariable> rows(3);
+    const char* bTypes[] = {"INT32", "FLOAT32", "BOOLEAN"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].attributes[AccessItem::Index] = {"0", true, 0};
+        rows[i].attributes[AccessItem::BType] = {bTypes[i], true, {}};
+        rows[i].attributes[AccessItem::Fc] = {"MX", true, {}};
+        rows[i].attributes[AccessItem::Reference] = {"IED1LD0/GGIO1.AnIn1.v", true, {}};
+    }
+    const auto mismatches = variablesAgainstModels(rows, devices, texts);
+    ASSERT_EQ(mismatches.size(), 1u);
+    EXPECT_EQ(mismatches[0].row, 3);
+    EXPECT_EQ(texts.message(mismatches[0].problem.what),
+        "Error row 3!! IED1LD0/GGIO1.AnIn1.v is INT32 in IED1 (twice.icd), the row says BOOLEAN");
+}

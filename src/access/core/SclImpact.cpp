@@ -17,10 +17,10 @@ using namespace AccessItem;
 // The IED of the new file that a device of the catalog copy names, read once per name.
 class NewModels {
 public:
-    NewModels(const QByteArray& data, const QString& path, SclImpact& impact)
-        : data(data)
-        , path(path)
-        , impact(impact)
+    NewModels(const QByteArray& fileData, const QString& filePath, SclImpact& into)
+        : data(fileData)
+        , path(filePath)
+        , impact(into)
     {
     }
 
