@@ -69,14 +69,16 @@ TEST(ModelCheck, VariableRowsMustBeAsTheirDevicesModelSaysAndNameBothSides)
         if (!mismatches.empty()) {
             EXPECT_EQ(mismatches[0].row, 1);
             EXPECT_EQ(mismatches[0].attribute != nullptr, c.modelAttribute);
-            if (mismatches[0].attribute)
+            if (mismatches[0].attribute) {
                 EXPECT_EQ(mismatches[0].attribute->reference, c.row[3].second);
+            }
         }
         // The window's OK refuses the row with the same message.
         const Result ok = validateAccessList(access, u'.', texts);
         EXPECT_EQ(ok.ok, c.line.isEmpty());
-        if (!ok.ok)
+        if (!ok.ok) {
             EXPECT_TRUE(c.line.endsWith(texts.message(ok))) << texts.message(ok).toStdString();
+        }
     }
 }
 

@@ -45,8 +45,9 @@ TEST(CliModelCheck, CheckNamesRowsThatTheCurrentModelRefusesAndImpactListsThemFi
         writeCatalogCopy(p.state.configurationFolder, c.version);
         const CommandRun check = runCommand(checkCommand, {p.state.configurationFolder});
         EXPECT_EQ(check.exitCode, c.impactExit ? 1 : 0);
-        if (QStringLiteral("renamed") != QLatin1String(c.version))
+        if (QStringLiteral("renamed") != QLatin1String(c.version)) {
             EXPECT_EQ(check.out, c.checkLines.isEmpty() ? QString() : c.checkLines.join(u'\n') + u'\n');
+        }
     }
 }
 
