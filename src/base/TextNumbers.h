@@ -499,5 +499,32 @@ enum : int {
     // Update window and version check.
     FirmwareEmpty = 2330, // followed by the firmware file's path
     VersionServerNoAnswer = 2331,
+    // Variable rows checked against their device's current model; each follows the row's
+    // "Error row 5".
+    ErrorRowNotInModel = 2000, // reference, IED, file
+    ErrorRowTypeNotAsModel = 2001, // reference, bType in the model, IED, file, bType of the row
+    ErrorRowFcNotAsModel = 2002, // reference, fc in the model, IED, file, fc of the row
+    // What replacing a catalog copy of an SCL file does to the rows that use it.
+    ImpactHeading = 2003, // catalog file, new file
+    ImpactNoRowUsesFile = 2004, // catalog file
+    ImpactIedMissing = 2005, // new file, IED, the IEDs the file holds
+    ImpactReferencesGone = 2006,
+    ImpactTypesChanged = 2007,
+    ImpactMembersChanged = 2008,
+    ImpactUnchanged = 2009, // count
+    ImpactLineGone = 2010, // row, reference
+    ImpactLineChanged = 2011, // row, reference, row's bType and fc, the new file's
+    ImpactLineMember = 2012, // data set row, reference, member number, member as stored, in the new file
+    ImpactNoMember = 2013,
+    ErrorIedNotInFile = 2014, // file, IED
+    // The access window: the impact list before a catalog copy is replaced, rows brought to
+    // their model.
+    ImpactWindow = 2040,
+    ImpactReplace = 2041,
+    ImpactCancel = 2042,
+    ImpactSaveCsv = 2043,
+    UpdateToModel = 2044,
+    UpdateToModelHint = 2045,
+    UpdateToModelNothing = 2046,
 };
 } // namespace Text

@@ -38,7 +38,8 @@ int check(const QStringList& args, QTextStream& out, QTextStream& err)
 
 constinit const Command checkCommand = {"check", "[--strict] PROJECT_FOLDER",
     "Checks a project before its device images are built. It checks as the update step does: ParGen.xml as the "
-    "communication window checks it, every row of IEC_61850_Client.xml as the access window checks it, and the build itself, in "
+    "communication window checks it, every row of IEC_61850_Client.xml as the access window checks it (a variable against "
+    "its IED's current model in ICD_Catalog too: the reference there, with the row's bType and fc), and the build itself, in "
     "memory. Prints one line per problem (file, row, column, what is wrong) in the order the windows report them; "
     "exit 0 when the project would build and passes every check, 1 otherwise. An entry running past the end of the "
     "internal data array is an error too; entries that share bits of it are warnings, which change the exit code "

@@ -10,6 +10,7 @@
 extern const Command sclDumpCommand, sclInfoCommand; // SclCommands.cpp
 extern const Command exportCsvCommand, importCsvCommand; // PointListCommands.cpp
 extern const Command diffCommand; // DiffCommand.cpp
+extern const Command sclImpactCommand; // SclImpactCommand.cpp
 static const std::vector<Command> commands = {
     buildCommand,
     checkCommand,
@@ -17,6 +18,7 @@ static const std::vector<Command> commands = {
     diffCommand,
     sclDumpCommand,
     sclInfoCommand,
+    sclImpactCommand,
     exportCsvCommand,
     importCsvCommand,
 };

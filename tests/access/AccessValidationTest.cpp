@@ -373,14 +373,16 @@ TEST(AccessValidation, EveryProblemIsListedInTheWindowsOrderWithRowAndColumn)
 
 TEST(AccessValidation, TheWindowsListsAreCheckedAsTheyWouldBeSaved)
 {
-    DataAttribute quality{"IED1LD0/XCBR1.Pos.q", "ST", "Quality", "q", {}};
     DataAttribute member{"IED1LD0/GGIO1.AnIn1.mag.i", "MX", "INT32", "i", {}};
-    // The device whose model holds the data set, as the access list's device 0.
+    // The device whose model holds the variable and the data set, as the access list's device 0.
     AccessList access;
     access.devices.push_back(std::make_unique<Ied>());
     auto& node = access.devices[0]
                      ->logicalDevices.emplace_back(std::make_unique<LogicalDevice>())
                      ->logicalNodes.emplace_back(std::make_unique<LogicalNode>());
+    const DataAttribute& quality = *node->dataObjects.emplace_back(std::make_unique<DataObject>())
+                                        ->attributes.emplace_back(std::make_unique<DataAttribute>(
+                                            DataAttribute{"IED1LD0/XCBR1.Pos.q", "ST", "Quality", "q", {}}));
     DataSet& dataSet = *node->dataSets.emplace_back(std::make_unique<DataSet>());
     dataSet.reference = QStringLiteral("IED1LD0/LLN0.DS1");
     dataSet.attributes = {&member, &member};

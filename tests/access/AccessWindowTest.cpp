@@ -63,7 +63,7 @@ TEST(AccessWindow, FirstImportMakesTheCatalogAndTheSameIedTwiceKeepsOneLine)
                     + " differs from the chosen file. Do you want to overwrite file? No reads the copy in the catalog.",
                 true},
             {"error",
-                "The copy in the catalog was replaced and is read when this window opens again; this IED of this "
+                "The copy in the catalog was replaced and its devices were read from it again; this IED of this "
                 "file is already in the list: IED1 - A.icd"}}));
     EXPECT_EQ(run.deviceTexts(), QStringList{"IED1 - A.icd"});
 

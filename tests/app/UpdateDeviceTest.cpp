@@ -62,12 +62,12 @@ TEST(UpdateDevice, EveryPressBuildsAndWritesBothImagesFromTheCurrentFiles)
 
     // The user's separator is a comma; a factor typed with a point must still reach the device.
     run.fakes.locale.Separator = QStringLiteral(",");
-    writeTestFile(run.paths().accessFile(), accessFileXml({With(exampleVariable(), {{"MoltFact", "0.5"}})}));
+    writeTestFile(run.paths().accessFile(), accessFileXml({With(mappedVariable(), {{"MoltFact", "0.5"}})}));
     QFile::remove(run.bin("bank1.bin"));
     EXPECT_TRUE(run.clickUpdate());
     EXPECT_TRUE(run.fakes.messages.shown.empty());
     const QByteArray bank2 = readTestFile(run.bin("bank2.bin"));
-    ASSERT_EQ(bank2.size(), 98);
+    ASSERT_EQ(bank2.size(), 101);
     EXPECT_EQ(bank2.mid(24 + 16, 4).toHex(), QByteArray("0000003f"));
     EXPECT_EQ(readTestFile(run.bin("bank1.bin")).size(), 2048);
 }
@@ -75,7 +75,7 @@ TEST(UpdateDevice, EveryPressBuildsAndWritesBothImagesFromTheCurrentFiles)
 TEST(UpdateDevice, AfterSwitchingProjectsNothingOfThePreviousRemains)
 {
     Step4 run;
-    writeTestFile(run.paths().accessFile(), accessFileXml({exampleVariable()}, dataSet(exampleDataSet(), exampleMembers())));
+    writeTestFile(run.paths().accessFile(), accessFileXml({mappedVariable()}, dataSet(exampleDataSet(), exampleMembers())));
     CommunicationSettings parGen = defaultCommunicationSettings();
     parGen["IEC61850_Client_VLAN"] = QStringLiteral("5");
     writeParGenFile(run.paths().communicationFile(), parGen);
@@ -106,7 +106,7 @@ TEST(UpdateDevice, AFailedBuildOrWriteShowsOneErrorAndWritesNoImage)
         {"item without its port",
             [](Step4& r) {
                 writeTestFile(r.paths().accessFile(),
-                    accessFileXml({exampleVariable(), exampleVariable(), With(exampleVariable(), {{"Port", nullptr}})}));
+                    accessFileXml({mappedVariable(), mappedVariable(), With(mappedVariable(), {{"Port", nullptr}})}));
             },
             [](const Step4& r) {
                 return QDir::toNativeSeparators(r.paths().accessFile()) + ": item 3 of List_DA_Selected has no Port attribute";
@@ -149,7 +149,7 @@ TEST(UpdateDevice, AConfigurationThatFailsItsChecksIsBuiltOnlyWhenTheEngineerSay
 {
     Step4 run;
     // An older file: the direction was never chosen, and the build would take it for Write.
-    writeTestFile(run.paths().accessFile(), accessFileXml({With(exampleVariable(), {{"ReadWrite", ""}})}));
+    writeTestFile(run.paths().accessFile(), accessFileXml({With(mappedVariable(), {{"ReadWrite", ""}})}));
     run.fakes.messages.Answers = {MessageService::Answer::No};
     EXPECT_FALSE(run.clickUpdate());
     EXPECT_EQ(run.fakes.messages.texts("question"),
@@ -170,7 +170,7 @@ TEST(UpdateDevice, SummaryShowsWhatGoesToTheDeviceBeforeTheUpdateWindow)
 {
     Step4 run;
     writeTestFile(run.paths().accessFile(),
-        accessFileXml({exampleVariable(), exampleVariable()},
+        accessFileXml({mappedVariable(), mappedVariable()},
             dataSet(exampleDataSet(), {exampleMember(1), exampleMember(2), exampleMember(3)})));
     run.state.lastIpAddress = QStringLiteral("10.0.0.7");
     EXPECT_TRUE(run.clickUpdate());
@@ -183,10 +183,10 @@ TEST(UpdateDevice, SummaryShowsWhatGoesToTheDeviceBeforeTheUpdateWindow)
     EXPECT_EQ(s["L_Option"], "Firmware + Configuration");
     EXPECT_EQ(s["L_Bank1"], QDir::toNativeSeparators(run.bin("bank1.bin")) + " (2048 bytes)");
     EXPECT_EQ(s["L_Bank2"], QDir::toNativeSeparators(run.bin("bank2.bin")) + QString(" (%1 bytes)").arg(bank2));
-    EXPECT_EQ(bank2, 378); // 24 + 2 * 32 + 28 + 3 * 16 and the strings
+    EXPECT_EQ(bank2, 384); // 24 + 2 * 32 + 28 + 3 * 16 and the strings
     EXPECT_EQ(s["L_Variables"], "2");
     EXPECT_EQ(s["L_DataSets"], "1");
-    EXPECT_EQ(s["L_Tables_Used"], "378 / 524288 bytes (0.1 %)");
+    EXPECT_EQ(s["L_Tables_Used"], "384 / 524288 bytes (0.1 %)");
     EXPECT_EQ(s["L_Checksum"], "6175 (0x0000181F)");
     const QString firmware = QDir::toNativeSeparators(joinPath(run.state.masterFolder, "SimQuelmor.sim"));
     EXPECT_EQ(s["L_Firmware_Missing"], "Warning: the firmware file is missing, the firmware cannot be updated: " + firmware);
@@ -229,7 +229,7 @@ TEST(UpdateDevice, WhileTheUpdaterRunsStepFourAndClosingTheProgramAreHeldBack)
     const QByteArray bank2 = readTestFile(run.bin("bank2.bin"));
 
     run.fakes.messages.shown.clear();
-    writeTestFile(run.paths().accessFile(), accessFileXml({exampleVariable()}));
+    writeTestFile(run.paths().accessFile(), accessFileXml({mappedVariable()}));
     EXPECT_FALSE(run.clickUpdate());
     EXPECT_TRUE(run.summary.isEmpty());
     EXPECT_EQ(run.fakes.messages.texts("warning"),

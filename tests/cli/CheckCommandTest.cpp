@@ -26,17 +26,17 @@ TEST(CliCheck, ListsEveryProblemWithFileRowAndColumn)
         int exitCode = 1;
     };
     const Case cases[] = {
-        {"valid", accessFileXml({exampleVariable()}, dataSet(exampleDataSet(), exampleMembers())), &valid, {}, 0},
+        {"valid", accessFileXml({mappedVariable()}, dataSet(exampleDataSet(), exampleMembers())), &valid, {}, 0},
         // Steps 2 and 3 never done: the device would get no usable network settings, and nothing to exchange.
         {"no files at all", {}, nullptr, {neverSaved, empty}},
-        {"settings never saved", accessFileXml({exampleVariable()}), nullptr, {neverSaved}},
+        {"settings never saved", accessFileXml({mappedVariable()}), nullptr, {neverSaved}},
         {"access list never saved", {}, &valid, {empty}, 0},
         {"access list saved empty", accessFileXml({}), &valid, {empty}, 0},
-        {"low bits would be lost", accessFileXml({With(exampleVariable(), {{"Port", "99999"}, {"Position", "70000"}})}), &valid,
+        {"low bits would be lost", accessFileXml({With(mappedVariable(), {{"Port", "99999"}, {"Position", "70000"}})}), &valid,
             {access + "row 1: Port: Error row 1!! Port must be between 0 and 65535",
                 access + "row 1: Position: Error row 1!! Position must be between 0 and 1399"}},
         {"direction left empty",
-            accessFileXml({exampleVariable(), With(exampleVariable(), {{"ReadWrite", ""}, {"Position", "100"}})}), &valid,
+            accessFileXml({mappedVariable(), With(mappedVariable(), {{"ReadWrite", ""}, {"Position", "100"}})}), &valid,
             {access + "row 2: ReadWrite: Error row 2!! R/W: select Read or Write"}},
         {"data set member and row",
             accessFileXml({},
@@ -48,7 +48,7 @@ TEST(CliCheck, ListsEveryProblemWithFileRowAndColumn)
                       "192.168.1.125)",
                 access
                     + "DataSet row 1, member 2: Position: Error DataSet row 1, member 2!! Position must be between 0 and 1399"}},
-        {"settings first", accessFileXml({With(exampleVariable(), {{"StartBit", "8"}})}), &badVlan,
+        {"settings first", accessFileXml({With(mappedVariable(), {{"StartBit", "8"}})}), &badVlan,
             {"ParGen.xml: IEC61850_Client_VLAN: Error IEC61850 Client!! VLAN must be between 0 and 4094",
                 "ParGen.xml: EtherNetIP_SM: Error EtherNet/IP!! SUBNET Mask must have contiguous ones and must not be 0.0.0.0",
                 access + "row 1: StartBit: Error row 1!! Start Bit must be between 0 and 7"}},
@@ -72,7 +72,7 @@ TEST(CliCheck, AFileTheBuildCannotReadIsAProblemToo)
 {
     Project p;
     p.writeParGenFile(defaultCommunicationSettings());
-    p.writeAccess(accessFileXml({With(exampleVariable(), {{"Port", nullptr}})}));
+    p.writeAccess(accessFileXml({With(mappedVariable(), {{"Port", nullptr}})}));
     const CommandRun run = runCommand(checkCommand, {p.state.configurationFolder});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QDir::toNativeSeparators(p.paths().accessFile()) + ": item 1 of List_DA_Selected has no Port attribute\n");
@@ -84,7 +84,7 @@ TEST(CliCheck, BuildRefusesAFailingProjectUnlessForced)
 {
     Project p;
     p.writeParGenFile(defaultCommunicationSettings());
-    p.writeAccess(accessFileXml({With(exampleVariable(), {{"Port", "99999"}})}));
+    p.writeAccess(accessFileXml({With(mappedVariable(), {{"Port", "99999"}})}));
     const CommandRun refused = runCommand(buildCommand, {p.state.configurationFolder});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.startsWith("IEC_61850_Client.xml: row 1: Port: Error row 1!! Port must be between 0 and 65535\n"))
@@ -104,7 +104,7 @@ TEST(CliCheck, BuildRefusesAFailingProjectUnlessForced)
 // --strict fails the check for them; an error still fails it either way.
 TEST(CliCheck, DataArrayOverlapsAreWarningsUnlessStrict)
 {
-    // exampleVariable() is a FLOAT32 at Position 10.
+    // mappedVariable() is an INT32 at Position 10.
     const QString overlap
         = QStringLiteral("warning: IEC_61850_Client.xml: Variables row 2 overlaps Variables row 1 at position 10\n");
     struct Case {
@@ -115,12 +115,12 @@ TEST(CliCheck, DataArrayOverlapsAreWarningsUnlessStrict)
         QString out;
     };
     const Case cases[] = {
-        {"overlap", accessFileXml({exampleVariable(), exampleVariable()}), false, 0, overlap},
-        {"overlap, strict", accessFileXml({exampleVariable(), exampleVariable()}), true, 1, overlap},
-        {"apart, strict", accessFileXml({exampleVariable(), With(exampleVariable(), {{"Position", "100"}})}), true, 0, {}},
-        {"error and overlap", accessFileXml({exampleVariable(), With(exampleVariable(), {{"Port", "99999"}})}), false, 1,
+        {"overlap", accessFileXml({mappedVariable(), mappedVariable()}), false, 0, overlap},
+        {"overlap, strict", accessFileXml({mappedVariable(), mappedVariable()}), true, 1, overlap},
+        {"apart, strict", accessFileXml({mappedVariable(), With(mappedVariable(), {{"Position", "100"}})}), true, 0, {}},
+        {"error and overlap", accessFileXml({mappedVariable(), With(mappedVariable(), {{"Port", "99999"}})}), false, 1,
             "IEC_61850_Client.xml: row 2: Port: Error row 2!! Port must be between 0 and 65535\n" + overlap},
-        {"past the end is an error", accessFileXml({With(exampleVariable(), {{"Position", "1398"}})}), false, 1,
+        {"past the end is an error", accessFileXml({With(mappedVariable(), {{"Position", "1398"}})}), false, 1,
             "IEC_61850_Client.xml: Variables row 1 at position 1398 runs past position 1399\n"},
     };
     for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST(CliCheck, CheckAndBuildAgreeOnEveryValue)
 {
     struct Case {
         const char* name;
-        Attrs variable; // changes of exampleVariable()
+        Attrs variable; // changes of mappedVariable()
         const char* refused; // part of the line both print, or null when both pass
         qsizetype offset = -1; // where the value lies in bank2.bin when they pass (-1: anywhere)
         QByteArray bytes = {};
@@ -172,8 +172,10 @@ TEST(CliCheck, CheckAndBuildAgreeOnEveryValue)
             {"@", "&#11;"}},
         {"mnemonic cut at &#0;", {{"Mnemonic", "ab@cd"}}, "the attribute Mnemonic of DA_Item holds the character &#0;", -1, {},
             {}, {}, {"@", "&#0;"}},
-        {"reference in Latin-1", {{"Reference", QStringLiteral("LD0/MMXU1.TotW.mag.\u00e9")}}, nullptr, -1,
-            QByteArray("TotW.mag.\xE9\0", 11)},
+        // Latin-1 reaches the device as one byte each (the GOOSE name below); a reference must be
+        // its IED's as well.
+        {"reference in Latin-1, not the IED's", {{"Reference", QStringLiteral("LD0/MMXU1.TotW.mag.\u00e9")}},
+            "row 1: Reference: Error row 1!! LD0/MMXU1.TotW.mag.\u00e9 is not in IED1 (Example.icd)"},
         {"reference above U+00FF", {{"Reference", QStringLiteral("LD0/MMXU1.TotW.mag.\u20ac")}},
             "row 1: Reference: Error row 1!! Reference holds the character U+20AC: the device receives one byte per character, "
             "up to U+00FF"},
@@ -194,7 +196,7 @@ TEST(CliCheck, CheckAndBuildAgreeOnEveryValue)
         if (c.setting.first)
             settings[CommunicationKey::find(c.setting.first).value()] = c.setting.second;
         p.writeParGenFile(settings);
-        QByteArray xml = accessFileXml({With(exampleVariable(), c.variable)},
+        QByteArray xml = accessFileXml({With(mappedVariable(), c.variable)},
             c.dataSet.empty() ? QByteArray() : dataSet(With(exampleDataSet(), c.dataSet), exampleMembers()));
         if (!c.written.first.isEmpty())
             xml.replace(c.written.first, c.written.second);

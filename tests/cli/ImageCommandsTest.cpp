@@ -10,10 +10,10 @@ TEST(CliImage, BuildWritesTheSameImagesAsTheUpdateStep)
 {
     Project p;
     p.writeParGenFile(defaultCommunicationSettings());
-    p.writeAccess(accessFileXml({exampleVariable()}));
+    p.writeAccess(accessFileXml({mappedVariable()}));
     const CommandRun run = runCommand(buildCommand, {p.state.configurationFolder});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("bank2.bin: 98 bytes")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("bank2.bin: 101 bytes")) << run.out.toStdString();
 
     Image::DeviceImage image;
     ASSERT_TRUE(image.buildImages(p.paths(), u'.').ok);
@@ -22,7 +22,7 @@ TEST(CliImage, BuildWritesTheSameImagesAsTheUpdateStep)
 
     const CommandRun inspect = runCommand(inspectCommand, {p.Bin("bank2.bin")});
     EXPECT_EQ(inspect.exitCode, 0);
-    EXPECT_TRUE(inspect.out.contains("-> \"LD0/MMXU1.TotW.mag.f\"")) << inspect.out.toStdString();
+    EXPECT_TRUE(inspect.out.contains("-> \"IED1LD0/GGIO1.AnIn1.mag.i\"")) << inspect.out.toStdString();
     EXPECT_EQ(runCommand(inspectCommand, {p.Bin("bank1.bin")}).exitCode, 0);
 }
 
@@ -30,7 +30,7 @@ TEST(CliImage, FailedBuildPrintsTheErrorAndWritesNothing)
 {
     Project p;
     p.writeParGenFile(defaultCommunicationSettings());
-    p.writeAccess(accessFileXml({exampleVariable(), With(exampleVariable(), {{"Port", nullptr}})}));
+    p.writeAccess(accessFileXml({mappedVariable(), With(mappedVariable(), {{"Port", nullptr}})}));
     const CommandRun run = runCommand(buildCommand, {p.state.configurationFolder});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QDir::toNativeSeparators(p.paths().accessFile()) + ": item 2 of List_DA_Selected has no Port attribute\n");
@@ -68,7 +68,7 @@ TEST(CliImage, BuildAndCheckRefuseAFolderThatIsNotAConfiguration)
     const QString notConfiguration = " is not a configuration: ";
     const QString projects = notConfiguration + "it is the PROJECTS folder of a program, which holds the configurations";
     const QString none = notConfiguration + "it holds none of ParGen.xml, IEC_61850_Client.xml, bin and ICD_Catalog";
-    const QByteArray access = accessFileXml({exampleVariable()});
+    const QByteArray access = accessFileXml({mappedVariable()});
     const QByteArray parGen = [] {
         Project settings;
         settings.writeParGenFile(defaultCommunicationSettings());

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtEndian>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -263,6 +264,24 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
         session.reviewAccess();
         EXPECT_EQ(messages(), Messages{});
         // Looking changed nothing.
+        EXPECT_EQ(readTestFile(project + "/IEC_61850_Client.xml"), expectedAccessFile);
+    }
+    {
+        SCOPED_TRACE("step 3: a revised SCL file over its catalog copy");
+        checks["scl-impact"] = [](QWidget* w) {
+            EXPECT_EQ(w->findChild<QPlainTextEdit*>("M_Impact")->toPlainText().split(u'\n').mid(1),
+                (QStringList{"Rows whose reference disappears:", "  row 2: GeneratorIEDGen/LLN0.NamPlt.vendor",
+                    "Data sets whose members change:",
+                    "  DataSet row 1: GeneratorIEDGen/LLN0.GenStatus: member 4: none -> Quality GeneratorIEDGen/LLN0.Beh.q",
+                    "Rows that stay as they are: 0"}));
+        };
+        const QByteArray copy = readTestFile(project + "/ICD_Catalog/" + Scenario::sclFileA);
+        session.reviseSclFile(sclA, dir.path());
+        EXPECT_TRUE(checked.contains("scl-impact"));
+        EXPECT_EQ(
+            messages(), (Messages{{"question", "File already exists in catalog directory. Do you want to overwrite file?"}}));
+        // Enter is Cancel there: the copy and the access file stay as they were.
+        EXPECT_EQ(readTestFile(project + "/ICD_Catalog/" + Scenario::sclFileA), copy);
         EXPECT_EQ(readTestFile(project + "/IEC_61850_Client.xml"), expectedAccessFile);
     }
     {

@@ -1,11 +1,13 @@
 #include "e2e/Session.h"
 #include "platform/SystemServices.h"
+#include "support/TestSupport.h"
 #include "support/WindowTestSupport.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -420,6 +422,42 @@ void Session::browseStationFile(const QString& sclFile)
         QTest::keyClicks(filter, QStringLiteral("mmxu1.totw"));
         Show(QStringLiteral("access-filter"), dialog);
         Click(dialog, "Btn_Cancel");
+    });
+}
+
+void Session::reviseSclFile(const QString& sclFile, const QString& folder)
+{
+    QByteArray revised = readTestFile(sclFile);
+    const QByteArray vendor = "<DA name=\"vendor\" bType=\"VisString255\" fc=\"DC\"/>";
+    const QByteArray lastMember
+        = "<FCDA ldInst=\"Gen\" lnClass=\"MMXU\" lnInst=\"1\" doName=\"Mod\" daName=\"ctlModel\" fc=\"CF\"/>";
+    if (!revised.contains(vendor) || !revised.contains(lastMember)) {
+        problems << QStringLiteral("%1 is not the file the revision expects").arg(sclFile);
+        return;
+    }
+    revised.replace(vendor, "");
+    revised.replace(lastMember, lastMember + "<FCDA ldInst=\"Gen\" lnClass=\"LLN0\" doName=\"Beh\" daName=\"q\" fc=\"ST\"/>");
+    const QString file = QDir(folder).filePath(QFileInfo(sclFile).fileName());
+    writeTestFile(file, revised);
+    withDialog("Btn_IEC61850_Client", [&](QDialog* dialog) {
+        bool shown = false;
+        QTimer impact;
+        impact.setInterval(5);
+        QObject::connect(&impact, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == dialog || !modal->isVisible())
+                return;
+            impact.stop();
+            shown = true;
+            Show(QStringLiteral("scl-impact"), modal);
+            Press(modal, Qt::Key_Return);
+        });
+        impact.start();
+        fileDialog.nextFiles = {file};
+        Click(dialog, "Btn_Add_IEC_Device");
+        if (!shown)
+            problems << QStringLiteral("importing %1 over its copy showed no list of what it changes").arg(file);
+        Press(dialog, Qt::Key_Escape);
     });
 }
 

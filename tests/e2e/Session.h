@@ -80,6 +80,11 @@ public:
     // preselected IED; the device tree filtered by a part of a reference ("access-filter"). Left
     // with Cancel: nothing is saved.
     void browseStationFile(const QString& sclFile);
+    // Step 3 with a revised `sclFile` (its name plate's vendor gone, a member added to its data
+    // set) imported over the catalog copy: Yes to the overwrite question, then the list of what
+    // replacing the copy does to the rows ("scl-impact"), left with Enter, which keeps the copy;
+    // the window left with Escape. The revised file is made in `folder`.
+    void reviseSclFile(const QString& sclFile, const QString& folder);
     // Step 4: builds the images, goes on from their summary ("update-summary", as every press of
     // Step 4 does), then in the update window ("update-window" as it opens) enters
     // Scenario::Device_Address, picks "Configuration" and executes the update ("update-running"

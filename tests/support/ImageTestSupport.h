@@ -49,6 +49,13 @@ inline Attrs exampleVariable()
         {"Mnemonic", "Total power"}};
 }
 
+// The example variable on an attribute that the example SCL file holds, for what checks the
+// rows against their IED's model (check, build, Step 4).
+inline Attrs mappedVariable()
+{
+    return With(exampleVariable(), {{"bType", "INT32"}, {"Reference", "IED1LD0/GGIO1.AnIn1.mag.i"}});
+}
+
 inline Attrs exampleDataSet()
 {
     return {{"Index", "0"}, {"Reference", "IED1LD0/LLN0.DS1"}, {"GooseName", "GO1"}, {"EnGoose", "Y"},

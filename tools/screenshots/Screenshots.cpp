@@ -59,8 +59,8 @@ int main(int argc, char* argv[])
 
     // The pictures of the user guide, named after the session's states.
     const QStringList pictures = {"new-configuration", "open-configuration", "communication-settings", "access-variables",
-        "access-dataset", "ied-picker", "access-filter", "access-data-array", "update-summary", "update-window", "update-running",
-        "update-summary-changes", "options-language", "options-connection", "options-settings", "about"};
+        "access-dataset", "ied-picker", "scl-impact", "access-filter", "access-data-array", "update-summary", "update-window",
+        "update-running", "update-summary-changes", "options-language", "options-connection", "options-settings", "about"};
     bool saved = true;
     QTemporaryDir programFolder;
     E2E::Session session(programFolder.path());
@@ -88,6 +88,8 @@ int main(int argc, char* argv[])
     session.setCommunication();
     session.mapAccess(sclA, sclB);
     session.browseStationFile(Fixture("scl/station.scd"));
+    QTemporaryDir revised;
+    session.reviseSclFile(sclA, revised.path());
     // A stand-in updater that takes a few seconds, as a real update does.
     installStandInUpdater(programFolder.path(), 0, 3000);
     session.updateDevice();

@@ -3,6 +3,7 @@
 #include "base/TextTable.h"
 #include "access/core/AccessOperations.h"
 #include "access/core/PointList.h"
+#include <QRegularExpression>
 #include <algorithm>
 #include <utility>
 
@@ -84,6 +85,28 @@ Removal replaceRowsWithImport(AccessList& access, PointListImport& import)
     access.dataSets.clear();
     applyPointList(access, import);
     return removal;
+}
+
+Removal updateVariableRows(StringGrid& variableGrid, const std::vector<std::pair<int, const DataAttribute*>>& rows)
+{
+    Removal update;
+    update.inPlace = true;
+    std::vector<std::pair<int, const DataAttribute*>> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    const int last = variableGrid.isEmpty() ? 0 : variableGrid.rowCount() - 1;
+    for (const auto& [row, attribute] : sorted) {
+        if (row < 1 || row > last || !attribute || (!update.rows.empty() && update.rows.back() == row))
+            continue;
+        if (variableGrid.cell(VariableColumn::BType, row) == attribute->bType
+            && variableGrid.cell(VariableColumn::Fc, row) == attribute->fc)
+            continue;
+        update.rows.push_back(row);
+        update.cells.push_back(rowCells(variableGrid, row));
+        variableGrid.setCell(VariableColumn::BType, row, attribute->bType);
+        variableGrid.setCell(VariableColumn::Fc, row, attribute->fc);
+        setStartNumByte(variableGrid, row);
+    }
+    return update;
 }
 
 void undoRemoval(AccessList& access, Removal& removal)
@@ -184,6 +207,15 @@ template <size_t N> int columnOf(const CheckColumn (&columns)[N], const QString&
     return fallback;
 }
 
+// Whether `check` is the text `pattern` with its placeholders filled.
+bool isFilled(const QString& check, const QString& pattern)
+{
+    // Escaping puts a backslash before each "%": "\%1" is a placeholder.
+    QString expression = QRegularExpression::escape(pattern);
+    expression.replace(QRegularExpression(QStringLiteral("\\\\%\\d")), QStringLiteral(".*"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(check).hasMatch();
+}
+
 // A data set row's message: the row, then ", member " and the member for a member's check.
 GridCell cellOfDataSetError(QString arg, const TextTable& texts)
 {
@@ -219,6 +251,12 @@ GridCell cellOfRowError(const Result& failed, const TextTable& texts)
     // The argument is the row number followed by the failed check's text.
     QString check = failed.args.value(0);
     const int row = takeNumber(check);
+    // The checks against the IED's model name the reference first.
+    static constexpr CheckColumn modelColumns[] = {{Text::ErrorRowNotInModel, VariableColumn::Reference},
+        {Text::ErrorRowTypeNotAsModel, VariableColumn::BType}, {Text::ErrorRowFcNotAsModel, VariableColumn::Fc}};
+    for (const CheckColumn& c : modelColumns)
+        if (isFilled(check, texts[c.text]))
+            return {GridCell::Variables, c.col, row};
     static constexpr CheckColumn columns[] = {
         {Text::ErrorRowString255Start, VariableColumn::StartByte},
         {Text::ErrorRowOctet64Start, VariableColumn::StartByte},

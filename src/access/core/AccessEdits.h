@@ -18,8 +18,9 @@ struct ReplacedRows {
 
 // Rows taken out of the variables grid or the data set grid in one step, with their cells
 // (and data set entries), so that the step can be undone. With `inPlace` the rows were not
-// taken out but changed where they are: undoing gives them their cells and entries back. With
-// `replaced` every row was replaced at once by an import.
+// taken out but changed where they are (an update of data sets or of variable rows to their
+// model): undoing gives them their cells and entries back. With `replaced` every row was
+// replaced at once by an import.
 struct Removal {
     bool dataSets = false;
     bool inPlace = false;
@@ -38,6 +39,11 @@ Removal removeDataSetRows(AccessList& access, std::vector<int> rows);
 // is returned brings the rows before back.
 struct PointListImport;
 Removal replaceRowsWithImport(AccessList& access, PointListImport& import);
+
+// Gives each variable row its model attribute's bType and fc (the row's reference in its
+// device's model), then the fixed-size rule sets Start Byte and Num Byte for the new type.
+// Empty when no row changed.
+Removal updateVariableRows(StringGrid& variableGrid, const std::vector<std::pair<int, const DataAttribute*>>& rows);
 // Puts the rows back where they were, with their cells, lock flags and entries.
 void undoRemoval(AccessList& access, Removal& removal);
 

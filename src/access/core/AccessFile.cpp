@@ -12,7 +12,9 @@
 #include "scl/core/SclReader.h"
 #include <QDir>
 #include <QFileInfo>
+#include "base/WholeNumber.h"
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -436,6 +438,54 @@ void readCatalogDevices(const std::vector<StoredDevice>& items, const QString& c
         }
         devices.push_back(std::move(device));
     }
+}
+
+void reloadDevicesOfFile(AccessList& access, const QString& catalogFolder, const QString& fileName)
+{
+    using namespace AccessItem;
+    for (size_t i = 0; i < access.devices.size(); ++i) {
+        if (access.devices[i]->fileName != fileName)
+            continue;
+        const QString name = access.devices[i]->name;
+        std::unique_ptr<Ied> device;
+        const QString file = joinPath(catalogFolder, fileName);
+        const Result read = catalogModels().take(file, name, device);
+        if (!read || !device || (!name.isEmpty() && device->name != name)) {
+            if (device)
+                catalogModels().giveBack(std::move(device));
+            device = std::make_unique<Ied>();
+            device->name = name;
+            device->fileName = fileName;
+            device->fileMissing = true;
+            device->fileError
+                = read ? englishMessage(Result::failed(Text::ErrorIedNotInFile, {fileName, name})) : englishMessage(read);
+        }
+        // The entries of this device take their members from the new model; what does not
+        // match stays as stored, as loading keeps it.
+        for (size_t row = 0; row < access.dataSets.size(); ++row) {
+            if (toWholeNumber(access.dataSetGrid.cell(DataSetColumn::Index, static_cast<int>(row) + 1)) != static_cast<qint32>(i))
+                continue;
+            DataSetEntry& entry = *access.dataSets[row];
+            entry.dataSet = device->fileMissing
+                ? nullptr
+                : findDataSet(*device, access.dataSetGrid.cell(DataSetColumn::Reference, static_cast<int>(row) + 1));
+            for (size_t k = 0; k < entry.members.size(); ++k) {
+                DataSetMember& member = *entry.members[k];
+                member.storedBType = member.bType();
+                member.storedReference = member.reference();
+                DataAttribute* match
+                    = entry.dataSet && k < entry.dataSet->attributes.size() ? entry.dataSet->attributes[k] : nullptr;
+                member.attribute
+                    = match && match->bType == member.storedBType && match->reference == member.storedReference ? match : nullptr;
+                if (member.attribute) {
+                    member.storedBType.clear();
+                    member.storedReference.clear();
+                }
+            }
+        }
+        catalogModels().giveBack(std::exchange(access.devices[i], std::move(device)));
+    }
+    catalogModels().dropIdle();
 }
 
 void giveBackDevices(std::vector<std::unique_ptr<Ied>>& devices)

@@ -33,6 +33,12 @@ void readCatalogDevices(const std::vector<StoredDevice>& items, const QString& c
 // Gives the devices of readCatalogDevices() back to the cache of models and empties the list.
 void giveBackDevices(std::vector<std::unique_ptr<Ied>>& devices);
 
+// Reads every listed device of the catalog file `fileName` again from `catalogFolder`, after
+// its copy was replaced: the IED of each device's name (a placeholder saying so when the file no
+// longer holds it, or cannot be read), data set entries linked to the new model's data set and
+// members where they match at their place, the others kept as stored. Rows stay as they are.
+void reloadDevicesOfFile(AccessList& access, const QString& catalogFolder, const QString& fileName);
+
 // Empties the device list, the data set list and the three grids (one blank data row each).
 void clearAccessList(AccessList& access);
 

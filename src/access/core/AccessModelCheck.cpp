@@ -5,6 +5,7 @@
 #include "access/core/ClassOnlyDataSets.h"
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
+#include <functional>
 
 namespace {
 
@@ -27,6 +28,8 @@ public:
         problems.push_back({Problem::Severity::Error, {}, row, QLatin1String(column),
             Result::failed(prefix, {prefixArg + fillPlaceholders(texts[textNo], args)})});
     }
+    // The problem added last.
+    const Problem& last() const { return problems.back(); }
 
     // The device at `index`, or null after adding the error that says why the row cannot
     // reach its model.
@@ -87,20 +90,95 @@ void checkMembers(const StoredDataSet& item, const DataSet& dataSet, const RowEr
     }
 }
 
+using AttributeAdder = std::function<void(const DataAttribute&)>;
+
+void addAttributes(const std::vector<std::unique_ptr<DataAttribute>>& attributes, const AttributeAdder& add)
+{
+    for (const auto& da : attributes) {
+        add(*da);
+        addAttributes(da->attributes, add);
+    }
+}
+
+void addDataObjects(const std::vector<std::unique_ptr<DataObject>>& dataObjects, const AttributeAdder& add)
+{
+    for (const auto& dataObject : dataObjects) {
+        addAttributes(dataObject->attributes, add);
+        addDataObjects(dataObject->dataObjects, add);
+    }
+}
+
 } // namespace
+
+ReferenceIndex::ReferenceIndex(const Ied& device)
+{
+    const AttributeAdder add = [this](const DataAttribute& da) {
+        if (!first.contains(da.reference))
+            first.insert(da.reference, &da);
+        else
+            others.insert(da.reference, &da);
+    };
+    for (const auto& ld : device.logicalDevices)
+        for (const auto& ln : ld->logicalNodes)
+            addDataObjects(ln->dataObjects, add);
+}
+
+const DataAttribute* ReferenceIndex::find(const QString& reference, const QString& bType, const QString& fc) const
+{
+    const DataAttribute* found = first.value(reference, nullptr);
+    if (!found || (found->bType == bType && found->fc == fc))
+        return found;
+    for (auto it = others.constFind(reference); it != others.cend() && it.key() == reference; ++it)
+        if (it.value()->bType == bType && it.value()->fc == fc)
+            return it.value();
+    return found;
+}
+
+std::vector<VariableMismatch> variablesAgainstModels(
+    const std::vector<StoredVariable>& variables, const std::vector<std::unique_ptr<Ied>>& devices, const TextTable& texts)
+{
+    std::vector<VariableMismatch> mismatches;
+    // Built on first use: a device no row uses is never walked.
+    std::vector<std::unique_ptr<ReferenceIndex>> indexes(devices.size());
+    Problems problems;
+    for (size_t i = 0; i < variables.size(); ++i) {
+        const StoredVariable& item = variables[i];
+        if (item[BType].text.isEmpty())
+            continue;
+        const QString row = QString::number(i + 1);
+        const RowErrors errors(problems, texts, fillPlaceholders(texts[Text::ProblemRow], {row}), Text::ErrorRow, row);
+        const size_t before = problems.size();
+        const Ied* device = errors.device(item[Index], devices);
+        const DataAttribute* attribute = nullptr;
+        if (device) {
+            auto& index = indexes[static_cast<size_t>(item[Index].numberOr(-1))];
+            if (!index)
+                index = std::make_unique<ReferenceIndex>(*device);
+            const QString& reference = item[Reference].text;
+            attribute = index->find(reference, item[BType].text, item[Fc].text);
+            if (!attribute)
+                errors.add("Reference", Text::ErrorRowNotInModel, {reference, device->name, device->fileName});
+            else if (attribute->bType != item[BType].text)
+                errors.add("bType", Text::ErrorRowTypeNotAsModel,
+                    {reference, attribute->bType, device->name, device->fileName, item[BType].text});
+            else if (attribute->fc != item[Fc].text)
+                errors.add(
+                    "fc", Text::ErrorRowFcNotAsModel, {reference, attribute->fc, device->name, device->fileName, item[Fc].text});
+            else
+                attribute = nullptr;
+        }
+        if (problems.size() > before)
+            mismatches.push_back({static_cast<int>(i) + 1, attribute, errors.last()});
+    }
+    return mismatches;
+}
 
 Problems checkRowsAgainstModels(
     const AccessFileModel& model, const std::vector<std::unique_ptr<Ied>>& devices, const TextTable& texts)
 {
     Problems problems;
-    for (size_t i = 0; i < model.variables.size(); ++i) {
-        const StoredVariable& item = model.variables[i];
-        if (item[BType].text.isEmpty())
-            continue;
-        const QString row = QString::number(i + 1);
-        const RowErrors errors(problems, texts, fillPlaceholders(texts[Text::ProblemRow], {row}), Text::ErrorRow, row);
-        errors.device(item[Index], devices);
-    }
+    for (VariableMismatch& mismatch : variablesAgainstModels(model.variables, devices, texts))
+        problems.push_back(std::move(mismatch.problem));
     for (size_t i = 0; i < model.dataSets.size(); ++i) {
         const StoredDataSet& item = model.dataSets[i];
         const QString row = QString::number(i + 1);

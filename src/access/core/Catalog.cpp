@@ -1,4 +1,6 @@
 #include "access/core/Catalog.h"
+#include "access/core/AccessFile.h"
+#include "access/core/SclImpact.h"
 #include "base/Files.h"
 #include "configuration/core/ConfigurationPaths.h"
 #include "scl/core/SclFiles.h"
@@ -43,7 +45,7 @@ bool mayHoldSeveralIeds(const QByteArray& data) { return data.left(4).contains('
 } // namespace
 
 Result importSclFile(AccessList& access, const QString& configurationFolder, const QString& chosenPath,
-    const std::function<OverwriteAnswer()>& askOverwrite, const IedChooser& chooseIed)
+    const std::function<OverwriteAnswer()>& askOverwrite, const IedChooser& chooseIed, const ImpactConfirmation& confirmImpact)
 {
     const QString folder = ConfigurationPaths(configurationFolder).catalogFolder();
     const QString target = joinPath(folder, QFileInfo(chosenPath).fileName());
@@ -84,6 +86,14 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
     if (source == target && !sameFile)
         if (Result read = readWholeFile(source, data, sclFileLimit); !read)
             return read;
+    // A copy that replaces another shows first what it does to the rows that use it.
+    if (copy && QFileInfo::exists(target) && confirmImpact) {
+        SclImpact impact;
+        if (Result computed = sclImpact(access, QFileInfo(target).fileName(), data, source, impact); !computed)
+            return computed;
+        if (impact.rowsUsingFile > 0 && !confirmImpact(impact))
+            return Result::success();
+    }
     const QString fileName = QFileInfo(target).fileName();
     const auto listed = [&](const QString& iedName) {
         return std::any_of(access.devices.begin(), access.devices.end(),
@@ -113,6 +123,8 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
             return Result::failed(Text::ErrorFolderNotCreated, {QDir::toNativeSeparators(folder)});
         if (Result written = writeFileAtomically(target, data); !written)
             return written;
+        if (replacing)
+            reloadDevicesOfFile(access, folder, QFileInfo(target).fileName());
     }
     // A second entry of the same IED would be an identical line that rows could point at in
     // turn; the rows' data sets hold the listed model, so it is not swapped under them either.

@@ -3,9 +3,10 @@
 #include "scl/core/SclIedList.h"
 #include "base/Result.h"
 #include <functional>
+#include <optional>
 
 class TextTable;
-#include <optional>
+struct SclImpact;
 
 // The configuration's SCL file catalog: plain copies of the imported SCL files in its catalog folder, and
 // the device list that refers to them by position.
@@ -33,8 +34,15 @@ using IedChooser = std::function<std::optional<int>(const std::vector<IedSummary
 // file is read and parsed before it is copied: a file that cannot be read, is not well-formed or
 // holds no IED (Text::ErrorSclWithoutIed with its path) is refused, adds no device and leaves the
 // catalog as it was.
+// Replacing a copy that rows use by other contents first shows `confirmImpact` what the new
+// file does to those rows (sclImpact()), before anything is written: false cancels the import,
+// nothing written or added. Without it the copy is replaced. Once replaced, the listed devices
+// of that copy are read again from it (reloadDevicesOfFile()), so that the rows are shown and
+// checked against what the next opening reads.
+using ImpactConfirmation = std::function<bool(const SclImpact& impact)>;
 Result importSclFile(AccessList& access, const QString& configurationFolder, const QString& chosenPath,
-    const std::function<OverwriteAnswer()>& askOverwrite, const IedChooser& chooseIed = {});
+    const std::function<OverwriteAnswer()>& askOverwrite, const IedChooser& chooseIed = {},
+    const ImpactConfirmation& confirmImpact = {});
 
 // Whether a variable or data set entry refers to the device at `index`.
 bool deviceInUse(const AccessList& access, int index);

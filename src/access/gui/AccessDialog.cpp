@@ -12,6 +12,7 @@
 #include "access/gui/AccessEditTools.h"
 #include "scl/gui/DeviceTree.h"
 #include "access/gui/GridView.h"
+#include "access/gui/SclImpactDialog.h"
 #include "scl/gui/IedPickerDialog.h"
 #include <QDir>
 #include <QFile>
@@ -382,6 +383,7 @@ void AccessDialog::onAddVariableClicked()
         variableGrid->setCurrent(VariableColumn::Index, row);
         variableGrid->fitColumn(VariableColumn::Reference);
         variableGrid->fitColumn(VariableColumn::IpAddress);
+        editTools->markModelMismatches();
     } else if (selectedDataSet) {
         tabs->setCurrentWidget(dataSetsPage);
         addDataSet(access, *selectedDataSet, currentDevice(), address);
@@ -440,15 +442,17 @@ void AccessDialog::onAddDeviceClicked()
     if (chosen.isEmpty())
         return;
     lastFolder = QFileInfo(chosen).absolutePath();
+    bool replacing = false;
     const QString fileName = QFileInfo(chosen).fileName();
     const size_t devicesBefore = access.devices.size();
     const Result imported = importSclFile(
         access, context.state.configurationFolder, chosen,
-        [this, &fileName] {
+        [this, &fileName, &replacing] {
             const QString catalog = configurationPaths(context.state).catalogFolder();
             switch (context.platform.messages->askYesNoCancel(fillPlaceholders(
                 context.texts[Text::QuestionOverwriteCatalogCopy], {fileName, QDir::toNativeSeparators(catalog)}))) {
             case MessageService::Answer::Yes:
+                replacing = true;
                 return OverwriteAnswer::Yes;
             case MessageService::Answer::No:
                 return OverwriteAnswer::No;
@@ -458,7 +462,18 @@ void AccessDialog::onAddDeviceClicked()
         },
         [this, &fileName](const std::vector<IedSummary>& ieds, bool sameFile) {
             return IedPickerDialog::choose(context.texts, fileName, ieds, sameFile, this);
-        });
+        },
+        [this](const SclImpact& impact) { return SclImpactDialog::confirm(context, impact, this); });
+    if (replacing) {
+        // The devices of a replaced copy are read again: the tree, the selection and the
+        // removals kept may point into their old models.
+        clearTree();
+        shownDevice = -1;
+        selectedAttribute = nullptr;
+        selectedDataSet = nullptr;
+        editTools->devicesChanged();
+        refreshGrids();
+    }
     // The list refills with the shown device still selected, so that the tree, the list's
     // selection and the index given to new entries keep agreeing; a new device is the one the
     // engineer wants to see.

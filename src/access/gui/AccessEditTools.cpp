@@ -2,6 +2,8 @@
 #include "access/core/ClassOnlyDataSets.h"
 #include "base/TextNumbers.h"
 #include "base/gui/AppContext.h"
+#include "access/core/AccessModelCheck.h"
+#include "access/core/AccessValidation.h"
 #include "access/gui/DataArrayPage.h"
 #include "access/gui/GridFill.h"
 #include "access/gui/GridView.h"
@@ -32,6 +34,7 @@ AccessEditTools::AccessEditTools(
         buttons->addWidget(b);
         return b;
     };
+    m_updateButton = button("Btn_UpdateToModel");
     m_undoButton = button("Btn_Undo");
     m_exportButton = button("Btn_ExportCsv");
     m_importButton = button("Btn_ImportCsv");
@@ -41,6 +44,13 @@ AccessEditTools::AccessEditTools(
     auto* undoKey = new QShortcut(QKeySequence::Undo, window);
 
     connect(m_undoButton, &QPushButton::clicked, this, &AccessEditTools::undo);
+    connect(m_updateButton, &QPushButton::clicked, this, &AccessEditTools::updateSelectedRowsToModel);
+    connect(this, &AccessEditTools::rowsChanged, this, &AccessEditTools::markModelMismatches);
+    // The Index is the only cell of a row's model that the engineer types.
+    connect(grids.variables->gridModel(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (topLeft.column() == VariableColumn::Index)
+            markModelMismatches();
+    });
     connect(undoKey, &QShortcut::activated, this, &AccessEditTools::undo);
     connect(m_updateButton, &QPushButton::clicked, this, &AccessEditTools::offerDataSetUpdate);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { PointListExchange::exportFile(m_access, m_context); });
@@ -72,6 +82,8 @@ void AccessEditTools::retranslate()
     m_updateButton->setToolTip(t[Text::UpdateDataSetsHint]);
     for (GridFill* fill : m_fills)
         fill->setText(t[Text::FillDown]);
+    m_updateButton->setText(t[Text::UpdateToModel]);
+    m_updateButton->setToolTip(t[Text::UpdateToModelHint]);
     m_page->retranslate();
 }
 
@@ -107,6 +119,37 @@ void AccessEditTools::devicesChanged()
     m_removals.clear();
     m_undoButton->setEnabled(false);
     showUpdateButton();
+    markModelMismatches();
+}
+
+void AccessEditTools::markModelMismatches()
+{
+    std::map<int, QString> marks;
+    m_modelAttributes.clear();
+    const TextTable& t = m_context.texts;
+    for (const VariableMismatch& mismatch : variablesAgainstModels(accessFileModelOf(m_access).variables, m_access.devices, t)) {
+        marks.emplace(mismatch.row, t.message(mismatch.problem.what));
+        if (mismatch.attribute)
+            m_modelAttributes.emplace(mismatch.row, mismatch.attribute);
+    }
+    m_grids.variables->gridModel()->setRowMarks(std::move(marks));
+}
+
+void AccessEditTools::updateSelectedRowsToModel()
+{
+    m_tabs->setCurrentWidget(m_grids.variables->parentWidget());
+    std::vector<std::pair<int, const DataAttribute*>> rows;
+    for (int row : selectedRows(m_grids.variables))
+        if (const auto found = m_modelAttributes.find(row); found != m_modelAttributes.end())
+            rows.emplace_back(row, found->second);
+    Removal update = updateVariableRows(m_access.variableGrid, rows);
+    if (update.rows.empty()) {
+        m_context.platform.messages->Information(m_context.texts[Text::UpdateToModelNothing]);
+        return;
+    }
+    m_removals.push(std::move(update));
+    m_undoButton->setEnabled(true);
+    emit rowsChanged();
 }
 
 bool AccessEditTools::mayDiscard()

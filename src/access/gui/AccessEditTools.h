@@ -2,6 +2,7 @@
 #include "access/core/AccessEdits.h"
 #include "access/core/DataArray.h"
 #include <QObject>
+#include <map>
 
 struct AppContext;
 class DataArrayPage;
@@ -13,8 +14,10 @@ class QTabWidget;
 
 // What the access window adds to its grids so that work is neither lost nor repeated: the
 // "Data array" page, Export CSV / Import CSV, removal of several rows with Undo (Ctrl+Z),
-// Fill down, the update of data sets stored the earlier way, the question before changes are discarded, the warning before overlapping entries
-// are saved and the focus on the cell a validation error names.
+// Fill down, the update of data sets stored the earlier way, the question before changes are
+// discarded, the warning before overlapping entries are saved, the focus on the cell a
+// validation error names, and the variable rows that their IED's current model refuses: marked,
+// with Update to Model (bType and fc of the model, undone with Undo as a removal is).
 class AccessEditTools : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +45,11 @@ public:
     // Offers to update the data sets stored with members of the first logical node of their
     // class, listing what changes; Yes updates them in one step that Undo takes back.
     void offerDataSetUpdate();
+    // Marks the variable rows that their IED's model refuses, the reason as their tooltip.
+    void markModelMismatches();
+    // Gives the selected variable rows (the current row when none is selected) the bType and fc
+    // of their IED's model, where the model holds the reference with another bType or fc.
+    void updateSelectedRowsToModel();
 
 signals:
     // Rows were removed, brought back or imported: the grids must be shown again.
@@ -63,6 +71,8 @@ private:
     QPushButton* m_importButton;
     QPushButton* m_undoButton;
     QPushButton* m_updateButton;
+    // The model attribute of each marked row whose reference the model holds.
+    std::map<int, const DataAttribute*> m_modelAttributes;
     RemovalHistory m_removals;
     QByteArray m_opened; // the access list as loaded
 };

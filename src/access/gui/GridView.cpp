@@ -1,6 +1,7 @@
 #include "access/gui/GridView.h"
 #include "base/Conversions.h"
 #include "base/ProgramState.h"
+#include <QColor>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 namespace {
 
 const QString checkedText = QStringLiteral("Y");
+// Rows that their IED's model refuses: a pale red that keeps the text readable.
+const QColor faultyRowColour(255, 205, 195);
 const QString uncheckedText = QStringLiteral("N");
 
 // Drop-down editor for the choice columns; every other column edits as plain text.
@@ -83,6 +86,15 @@ void GridModel::refresh()
     endResetModel();
 }
 
+void GridModel::setRowMarks(std::map<int, QString> marks)
+{
+    if (marks == m_marks)
+        return;
+    m_marks = std::move(marks);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : viewRow(m_grid.rowCount()); }
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_grid.colCount(); }
@@ -92,6 +104,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const QString text = m_grid.cell(index.column(), gridRow(index.row()));
+    if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
+        const auto mark = m_marks.find(gridRow(index.row()));
+        if (mark == m_marks.end())
+            return {};
+        return role == Qt::ToolTipRole ? QVariant(mark->second) : QVariant(faultyRowColour);
+    }
     if (columnEditor(index.column()) == ColumnEditor::Check) {
         // A check-box cell shows its box only; the text stays "Y" or "N".
         if (role == Qt::CheckStateRole)

@@ -2,6 +2,7 @@
 #include "access/core/Grid.h"
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <map>
 
 struct ProgramState;
 
@@ -27,6 +28,10 @@ public:
     QStringList choices(int col) const;
     // Call after the grid was changed behind the model's back.
     void refresh();
+    // Rows to be shown as faulty, by grid row, with the reason shown as their cells' tooltip;
+    // replaces the marks before.
+    void setRowMarks(std::map<int, QString> marks);
+    const std::map<int, QString>& rowMarks() const { return m_marks; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +48,7 @@ private:
     StringGrid& m_grid;
     QStringList m_hints;
     std::vector<Column> m_columns;
+    std::map<int, QString> m_marks;
 };
 
 // The table of the access window: Enter jumps to the next cell and a double click on a heading

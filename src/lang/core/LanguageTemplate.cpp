@@ -23,6 +23,7 @@ constexpr Block blocks[] = {
     {1600, 1699, "managing configurations, message boxes, fixed headings"},
     {1700, 1899, "messages of files, the image build, the access file and the SCL reader (%1, %2 ... are values)"},
     {1900, 1929, "characters that a file or the device cannot take, steps never done (%1, %2 ... are values)"},
+    {2000, 2099, "rows checked against the IED's model, the impact of replacing an SCL file (%1, %2 ... are values)"},
     {2100, 2199, "SCL files changed under the access list: IEDs gone, data sets stored the earlier way (%1 ... are values)"},
     {2200, 2299, "differences between configurations and images, copies of what was sent (%1, %2 ... are values)"},
     {2300, 2399, "rules a name breaks, questions that name what goes, hints of lists (%1, %2 ... are values)"},
