@@ -66,9 +66,10 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         QByteArray held;
         sameFile = readWholeFile(target, held, sclFileLimit).ok && held == data;
     }
+    const bool replacing = !sameFile && QFileInfo::exists(target);
     if (sameFile)
         copy = false;
-    else if (QFileInfo::exists(target)) {
+    else if (replacing) {
         // A different file of that name: the engineer decides which one the catalog keeps.
         switch (askOverwrite()) {
         case OverwriteAnswer::Yes:
@@ -87,7 +88,7 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         if (Result read = readWholeFile(source, data, sclFileLimit); !read)
             return read;
     // A copy that replaces another shows first what it does to the rows that use it.
-    if (copy && QFileInfo::exists(target) && confirmImpact) {
+    if (copy && replacing && confirmImpact) {
         SclImpact impact;
         if (Result computed = sclImpact(access, QFileInfo(target).fileName(), data, source, impact); !computed)
             return computed;
