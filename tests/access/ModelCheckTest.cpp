@@ -255,7 +255,7 @@ TEST(SclImpact, AReplacedCopyWithoutTheStoredIedKeepsTheDeviceAsAPlaceholder)
     ASSERT_TRUE(loadAccessFile(project.paths().accessFile(), project.paths().catalogFolder(), access, report));
     importSclFile(
         access, project.state.configurationFolder, relayFile("station"), [] { return OverwriteAnswer::Yes; },
-        [](const std::vector<IedSummary>& ieds) { return std::optional<int>(int(ieds.size()) - 1); },
+        [](const std::vector<IedSummary>& ieds, bool) { return std::optional<int>(int(ieds.size()) - 1); },
         [](const SclImpact&) { return true; });
     ASSERT_GE(access.devices.size(), 1u);
     EXPECT_TRUE(access.devices[0]->fileMissing);
