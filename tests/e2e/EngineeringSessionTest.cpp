@@ -278,8 +278,12 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
         const QByteArray copy = readTestFile(project + "/ICD_Catalog/" + Scenario::sclFileA);
         session.reviseSclFile(sclA, dir.path());
         EXPECT_TRUE(checked.contains("scl-impact"));
-        EXPECT_EQ(
-            messages(), (Messages{{"question", "File already exists in catalog directory. Do you want to overwrite file?"}}));
+        EXPECT_EQ(messages(),
+            (Messages{{"question",
+                "File already exists in catalog directory: " + Scenario::sclFileA + " in "
+                    + QDir::toNativeSeparators(project + "/ICD_Catalog")
+                    + " differs from the chosen file. Do you want to overwrite file? No reads "
+                      "the copy in the catalog."}}));
         // Enter is Cancel there: the copy and the access file stay as they were.
         EXPECT_EQ(readTestFile(project + "/ICD_Catalog/" + Scenario::sclFileA), copy);
         EXPECT_EQ(readTestFile(project + "/IEC_61850_Client.xml"), expectedAccessFile);

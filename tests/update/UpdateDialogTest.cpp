@@ -461,9 +461,13 @@ TEST(UpdateDialog, CloseQuestionGoesWhenTheUpdaterEnds)
     run.fakes.messages.onShown = nullptr;
     EXPECT_TRUE(outcomeWhileAsked);
     EXPECT_EQ(run.fakes.messages.withdrawn, 1);
-    EXPECT_EQ(run.fakes.messages.shown,
+    // This configuration has no images, so the copy of what was sent cannot be kept: a warning
+    // after the outcome says so.
+    ASSERT_EQ(run.fakes.messages.shown.size(), 3u);
+    EXPECT_EQ(std::vector(run.fakes.messages.shown.begin(), run.fakes.messages.shown.begin() + 2),
         (std::vector<FakeMessageService::Shown>{
             {"question", question, true}, {"information", "The updater ended with exit code 0: the update is done."}}));
+    EXPECT_EQ(run.fakes.messages.shown[2].kind, "warning");
     EXPECT_TRUE(run.window->isVisible());
     EXPECT_FALSE(run.window->updaterRunning());
     run.cancel(); // nothing runs: no question

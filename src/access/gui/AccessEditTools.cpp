@@ -34,7 +34,7 @@ AccessEditTools::AccessEditTools(
         buttons->addWidget(b);
         return b;
     };
-    m_updateButton = button("Btn_UpdateToModel");
+    m_modelButton = button("Btn_UpdateToModel");
     m_undoButton = button("Btn_Undo");
     m_exportButton = button("Btn_ExportCsv");
     m_importButton = button("Btn_ImportCsv");
@@ -44,7 +44,7 @@ AccessEditTools::AccessEditTools(
     auto* undoKey = new QShortcut(QKeySequence::Undo, window);
 
     connect(m_undoButton, &QPushButton::clicked, this, &AccessEditTools::undo);
-    connect(m_updateButton, &QPushButton::clicked, this, &AccessEditTools::updateSelectedRowsToModel);
+    connect(m_modelButton, &QPushButton::clicked, this, &AccessEditTools::updateSelectedRowsToModel);
     connect(this, &AccessEditTools::rowsChanged, this, &AccessEditTools::markModelMismatches);
     // The Index is the only cell of a row's model that the engineer types.
     connect(grids.variables->gridModel(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
@@ -82,8 +82,8 @@ void AccessEditTools::retranslate()
     m_updateButton->setToolTip(t[Text::UpdateDataSetsHint]);
     for (GridFill* fill : m_fills)
         fill->setText(t[Text::FillDown]);
-    m_updateButton->setText(t[Text::UpdateToModel]);
-    m_updateButton->setToolTip(t[Text::UpdateToModelHint]);
+    m_modelButton->setText(t[Text::UpdateToModel]);
+    m_modelButton->setToolTip(t[Text::UpdateToModelHint]);
     m_page->retranslate();
 }
 

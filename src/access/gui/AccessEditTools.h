@@ -70,7 +70,8 @@ private:
     QPushButton* m_exportButton;
     QPushButton* m_importButton;
     QPushButton* m_undoButton;
-    QPushButton* m_updateButton;
+    QPushButton* m_updateButton; // Update Data Sets
+    QPushButton* m_modelButton; // Update to Model
     // The model attribute of each marked row whose reference the model holds.
     std::map<int, const DataAttribute*> m_modelAttributes;
     RemovalHistory m_removals;
