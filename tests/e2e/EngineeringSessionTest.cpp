@@ -283,7 +283,8 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
                 "File already exists in catalog directory: " + Scenario::sclFileA + " in "
                     + QDir::toNativeSeparators(project + "/ICD_Catalog")
                     + " differs from the chosen file. Do you want to overwrite file? No reads "
-                      "the copy in the catalog."}}));
+                      "the copy in the catalog.",
+                true}}));
         // Enter is Cancel there: the copy and the access file stay as they were.
         EXPECT_EQ(readTestFile(project + "/ICD_Catalog/" + Scenario::sclFileA), copy);
         EXPECT_EQ(readTestFile(project + "/IEC_61850_Client.xml"), expectedAccessFile);
