@@ -61,7 +61,7 @@ TEST(ProgramOptions, UnknownArgumentsExitWithTheUsage)
         ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 2);
-        EXPECT_EQ(program.readAllStandardError(), c.err);
+        EXPECT_EQ(program.readAllStandardError().replace("\r\n", "\n"), c.err);
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
 }

@@ -382,7 +382,8 @@ TEST(EngineeringSession, FromAnEmptyProgramFolderToAnUpdateAndBackAfterARestart)
         cli.start(QStringLiteral(SWQ_CLI), {"diff", "--sent", project});
         ASSERT_TRUE(cli.waitForFinished(30000));
         EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
-        EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()),
+        // Windows' text output ends lines with "\r\n".
+        EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput().replace("\r\n", "\n")),
             "setting IEC61850_Client_VLAN: 5 -> 7\nsetting EtherNetIP_NB_Input: 64 -> 128\n");
     }
     {
