@@ -272,7 +272,7 @@ TEST(MainWindow, QtOwnTextsFollowTheLanguage)
         EXPECT_FALSE(italian.isEmpty());
     }
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn) << "the translator goes with the window";
-    QtTranslations translations(dir.path());
+    QtTranslations translations(QCoreApplication::applicationDirPath());
     EXPECT_TRUE(translations.use("Italiano"));
     EXPECT_FALSE(translations.use("English"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);

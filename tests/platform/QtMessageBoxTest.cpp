@@ -147,7 +147,9 @@ TEST(QtMessageBoxes, EnterAnswersEachQuestionWithItsSafeDefault)
 }
 
 // The save dialog shows each filter once, cleanly ("CSV Files (*.csv)", not the patterns that
-// match either case after it), and the proposed file name ready to take.
+// match either case after it), and the proposed file name ready to take. Windows shows its own
+// dialog instead of Qt's, whose filters list only the names.
+#ifndef Q_OS_WIN
 TEST(QtFileDialogs, SaveDialogShowsACleanFilterAndTheProposedName)
 {
     QtPlatform platform;
@@ -174,3 +176,4 @@ TEST(QtFileDialogs, SaveDialogShowsACleanFilterAndTheProposedName)
     EXPECT_EQ(filter, "CSV Files (*.csv)");
     EXPECT_EQ(name, "Plant.csv");
 }
+#endif
