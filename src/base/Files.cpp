@@ -417,29 +417,65 @@ std::function<void(const QString&)>& readPause()
 
 void setReadPauseForTests(std::function<void(const QString& path)> pause) { readPause() = std::move(pause); }
 
-Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& limit)
+PieceReader::PieceReader(const QString& filePath, const ReadLimit& readLimit)
+    : path(filePath)
+    , limit(readLimit)
 {
-    data.clear();
+}
+
+PieceReader::~PieceReader() = default;
+
+Result PieceReader::open()
+{
     // A missing file is left to the open below, whose message says so as before.
     if (QFileInfo::exists(path))
         if (Result check = checkReadableFile(path, limit); !check)
             return check;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return cannotRead(path, file.errorString());
-    // Up to one byte more than allowed, in a buffer that grows only as data comes: a file that
-    // grew since the check, or was swapped for a device, still stops at the limit.
-    const auto failedRead = [&] {
-        data.clear();
-        return cannotRead(path, file.errorString());
-    };
+    file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return cannotRead(path, file->errorString());
     // Size first: it refreshes what the open file's status says, the time included.
-    const qint64 sizeAtOpen = file.size();
-    const QDateTime modifiedAtOpen = file.fileTime(QFileDevice::FileModificationTime);
+    openSize = file->size();
+    modifiedAtOpen = file->fileTime(QFileDevice::FileModificationTime);
+    done = 0;
     if (readPause())
         readPause()(path);
+    return Result::success();
+}
+
+Result PieceReader::read(char* into, qint64 most, qint64& got)
+{
+    got = 0;
+    // Up to one byte more than allowed: a file that grew since the check, or was swapped for a
+    // device, still stops at the limit.
+    const qint64 n = file->read(into, qMin(most, limit.bytes + 1 - done));
+    if (n < 0)
+        return cannotRead(path, file->errorString());
+    done += n;
+    if (done > limit.bytes)
+        return tooLarge(path, limit);
+    got = n;
+    return Result::success();
+}
+
+Result PieceReader::finish()
+{
+    // Shortened, grown or rewritten in place meanwhile: the bytes read may be half old, half new.
+    // A file replaced by renaming is not seen here: the open file is still the old one, whole.
+    if (done != openSize || file->size() != openSize || file->fileTime(QFileDevice::FileModificationTime) != modifiedAtOpen)
+        return Result::failed(Text::ErrorChangedWhileRead, {QDir::toNativeSeparators(path)});
+    return Result::success();
+}
+
+Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& limit)
+{
+    data.clear();
+    PieceReader reader(path, limit);
+    if (Result opened = reader.open(); !opened)
+        return opened;
+    // A buffer that grows only as data comes.
     const qint64 most = limit.bytes + 1;
-    data.resize(qsizetype(qMin(sizeAtOpen + 1, most)));
+    data.resize(qsizetype(qMin(reader.sizeAtOpen() + 1, most)));
     preferHugePages(data.data(), data.size());
     qint64 done = 0;
     for (;;) {
@@ -448,23 +484,19 @@ Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& lim
                 break;
             data.resize(qsizetype(qMin(most, done + qMax<qint64>(done, 64 * 1024))));
         }
-        const qint64 n = file.read(data.data() + done, data.size() - done);
-        if (n < 0)
-            return failedRead();
+        qint64 n = 0;
+        if (Result read = reader.read(data.data() + done, data.size() - done, n); !read) {
+            data.clear();
+            return read;
+        }
         if (n == 0)
             break;
         done += n;
     }
     data.resize(qsizetype(done));
-    if (done > limit.bytes) {
+    if (Result finished = reader.finish(); !finished) {
         data.clear();
-        return tooLarge(path, limit);
-    }
-    // Shortened, grown or rewritten in place meanwhile: the bytes read may be half old, half new.
-    // A file replaced by renaming is not seen here: the open file is still the old one, whole.
-    if (done != sizeAtOpen || file.size() != sizeAtOpen || file.fileTime(QFileDevice::FileModificationTime) != modifiedAtOpen) {
-        data.clear();
-        return Result::failed(Text::ErrorChangedWhileRead, {QDir::toNativeSeparators(path)});
+        return finished;
     }
     return Result::success();
 }

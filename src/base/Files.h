@@ -1,8 +1,12 @@
 #pragma once
 #include "base/Result.h"
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+
+class QFile;
 #include <functional>
+#include <memory>
 #include <span>
 
 // Folder + "/" + name, Qt's separator on every system (shown paths go through
@@ -62,6 +66,33 @@ Result cannotRead(const QString& path, const QString& cause);
 // another program shortens, extends or rewrites during the read gives an error, never a mix of
 // old and new bytes.
 Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& limit = anyFileLimit);
+
+// A regular file read from start to end in pieces, so that a reader holds only what it keeps;
+// readWholeFile()'s checks: a file over the limit or not a regular file is refused at open, and
+// finish() refuses a file that another program shortened, extended or rewrote meanwhile.
+class PieceReader {
+public:
+    PieceReader(const QString& path, const ReadLimit& limit);
+    ~PieceReader();
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+
+    Result open();
+    // The size the file had at open.
+    qint64 sizeAtOpen() const { return openSize; }
+    // Up to `most` next bytes into `into`; `got` is 0 at the end. An error names the file.
+    Result read(char* into, qint64 most, qint64& got);
+    // After the last piece: an error when the file changed while it was read.
+    Result finish();
+
+private:
+    QString path;
+    ReadLimit limit;
+    std::unique_ptr<QFile> file;
+    qint64 openSize = 0;
+    qint64 done = 0;
+    QDateTime modifiedAtOpen;
+};
 
 // For tests: called with the path after readWholeFile() has opened a file and taken its size,
 // before it reads a byte, where another program changing the file does the most harm. Empty
