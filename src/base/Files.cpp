@@ -138,6 +138,12 @@ public:
 
     Result write(const QByteArray& data)
     {
+        return write([&](const auto& put) { return put(data.constData(), data.size()); });
+    }
+
+    // `fill` writes the contents through the function it is given, at once or piece by piece.
+    template <typename Fill> Result write(Fill fill)
+    {
         const QFileInfo existing(target);
         if (existing.isDir())
             return cannotWrite(target, Text::ErrorCannotWriteFolderNamed);
@@ -150,15 +156,18 @@ public:
         if (existing.isFile())
             file->setPermissions(existing.permissions());
         // Unbuffered, a short write returns its count and the next write the system's cause.
-        const char* next = data.constData();
-        qint64 left = data.size();
-        while (left > 0) {
-            const qint64 written = file->write(next, left);
-            if (written <= 0)
-                return cannotWrite(target, file->errorString());
-            next += written;
-            left -= written;
-        }
+        const auto put = [this](const char* bytes, qint64 left) {
+            while (left > 0) {
+                const qint64 written = file->write(bytes, left);
+                if (written <= 0)
+                    return cannotWrite(target, file->errorString());
+                bytes += written;
+                left -= written;
+            }
+            return Result::success();
+        };
+        if (Result filled = fill(put); !filled)
+            return filled;
         if (const int error = syncToDisk(*file); error != 0)
             return cannotWrite(target, systemCause(error));
         return Result::success();
@@ -427,6 +436,24 @@ PieceReader::~PieceReader() = default;
 
 Result PieceReader::open()
 {
+    if (Result opened = openQuietly(); !opened)
+        return opened;
+    if (readPause())
+        readPause()(path);
+    return Result::success();
+}
+
+Result PieceReader::probe(const QString& path, const ReadLimit& limit, FileVersion& version)
+{
+    PieceReader reader(path, limit);
+    if (Result opened = reader.openQuietly(); !opened)
+        return opened;
+    version = reader.versionAtOpen();
+    return Result::success();
+}
+
+Result PieceReader::openQuietly()
+{
     // A missing file is left to the open below, whose message says so as before.
     if (QFileInfo::exists(path))
         if (Result check = checkReadableFile(path, limit); !check)
@@ -438,8 +465,6 @@ Result PieceReader::open()
     openSize = file->size();
     modifiedAtOpen = file->fileTime(QFileDevice::FileModificationTime);
     done = 0;
-    if (readPause())
-        readPause()(path);
     return Result::success();
 }
 
@@ -499,6 +524,52 @@ Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& lim
         return finished;
     }
     return Result::success();
+}
+
+bool sameFileContents(const QString& first, const QString& second, const ReadLimit& limit)
+{
+    PieceReader a(first, limit), b(second, limit);
+    if (!a.open() || !b.open() || a.sizeAtOpen() != b.sizeAtOpen())
+        return false;
+    constexpr qint64 piece = qint64(1) << 20;
+    std::vector<char> left(piece), right(piece);
+    for (;;) {
+        qint64 gotLeft = 0, gotRight = 0;
+        if (!a.read(left.data(), piece, gotLeft) || !b.read(right.data(), piece, gotRight) || gotLeft != gotRight)
+            return false;
+        if (gotLeft == 0)
+            return a.finish().ok && b.finish().ok;
+        // Regular files give whole pieces until their end.
+        if (std::memcmp(left.data(), right.data(), size_t(gotLeft)) != 0)
+            return false;
+    }
+}
+
+Result copyFileAtomically(const QString& from, const QString& to, const ReadLimit& limit, const FileVersion& expected)
+{
+    PieceReader reader(from, limit);
+    if (Result opened = reader.open(); !opened)
+        return opened;
+    if (expected.size >= 0 && reader.versionAtOpen() != expected)
+        return Result::failed(Text::ErrorChangedWhileRead, {QDir::toNativeSeparators(from)});
+    removeStaleTemporaries(to);
+    StagedFile staged(to);
+    const Result written = staged.write([&](const auto& put) {
+        std::vector<char> piece(size_t(1) << 20);
+        for (;;) {
+            qint64 got = 0;
+            if (Result read = reader.read(piece.data(), qint64(piece.size()), got); !read)
+                return read;
+            if (got == 0)
+                return reader.finish();
+            if (Result stored = put(piece.data(), got); !stored)
+                return stored;
+        }
+    });
+    if (!written)
+        return written;
+    QString kept;
+    return staged.replaceTarget(false, kept);
 }
 
 FileStamp fileStamp(const QString& path)
