@@ -7,11 +7,12 @@
 // same file) and peak_x_file (peak memory / file size). Goal for the 100 MB file, either IED:
 // x_bare at most 0.5 and peak_x_file at most 1.5. Listing the file's IEDs, as an import does
 // before the engineer chooses one, is measured the same way.
-// The files are made on first use by gen_scl.py into the build folder.
+// The files are made on first use by gen_scl.py into the temporary folder.
 #include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
 #include "ForkedRun.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -34,9 +35,10 @@ const BenchFile files[] = {
     {"scl_100mb.scd", {"--target-mb", "100", "--lds", "8", "--lns-per-ld", "40"}},
 };
 
+// Made in the system's temporary folder, never in the checkout.
 QString makeFile(const BenchFile& file)
 {
-    const QString path = QStringLiteral(SWQ_BENCH_DIR "/") + file.name;
+    const QString path = QDir::temp().filePath(QStringLiteral("swq_bench_") + QString::fromUtf8(file.name));
     if (!QFileInfo::exists(path))
         QProcess::execute(QStringLiteral("python3"), QStringList{SWQ_GEN_SCL, path, "--quiet"} + file.generatorArgs);
     return QFileInfo::exists(path) ? path : QString();

@@ -138,6 +138,12 @@ public:
 
     Result write(const QByteArray& data)
     {
+        return write([&](const auto& put) { return put(data.constData(), data.size()); });
+    }
+
+    // `fill` writes the contents through the function it is given, at once or piece by piece.
+    template <typename Fill> Result write(Fill fill)
+    {
         const QFileInfo existing(target);
         if (existing.isDir())
             return cannotWrite(target, Text::ErrorCannotWriteFolderNamed);
@@ -150,15 +156,18 @@ public:
         if (existing.isFile())
             file->setPermissions(existing.permissions());
         // Unbuffered, a short write returns its count and the next write the system's cause.
-        const char* next = data.constData();
-        qint64 left = data.size();
-        while (left > 0) {
-            const qint64 written = file->write(next, left);
-            if (written <= 0)
-                return cannotWrite(target, file->errorString());
-            next += written;
-            left -= written;
-        }
+        const auto put = [this](const char* bytes, qint64 left) {
+            while (left > 0) {
+                const qint64 written = file->write(bytes, left);
+                if (written <= 0)
+                    return cannotWrite(target, file->errorString());
+                bytes += written;
+                left -= written;
+            }
+            return Result::success();
+        };
+        if (Result filled = fill(put); !filled)
+            return filled;
         if (const int error = syncToDisk(*file); error != 0)
             return cannotWrite(target, systemCause(error));
         return Result::success();
@@ -417,29 +426,81 @@ std::function<void(const QString&)>& readPause()
 
 void setReadPauseForTests(std::function<void(const QString& path)> pause) { readPause() = std::move(pause); }
 
-Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& limit)
+PieceReader::PieceReader(const QString& filePath, const ReadLimit& readLimit)
+    : path(filePath)
+    , limit(readLimit)
 {
-    data.clear();
+}
+
+PieceReader::~PieceReader() = default;
+
+Result PieceReader::open()
+{
+    if (Result opened = openQuietly(); !opened)
+        return opened;
+    if (readPause())
+        readPause()(path);
+    return Result::success();
+}
+
+Result PieceReader::probe(const QString& path, const ReadLimit& limit, FileVersion& version)
+{
+    PieceReader reader(path, limit);
+    if (Result opened = reader.openQuietly(); !opened)
+        return opened;
+    version = reader.versionAtOpen();
+    return Result::success();
+}
+
+Result PieceReader::openQuietly()
+{
     // A missing file is left to the open below, whose message says so as before.
     if (QFileInfo::exists(path))
         if (Result check = checkReadableFile(path, limit); !check)
             return check;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return cannotRead(path, file.errorString());
-    // Up to one byte more than allowed, in a buffer that grows only as data comes: a file that
-    // grew since the check, or was swapped for a device, still stops at the limit.
-    const auto failedRead = [&] {
-        data.clear();
-        return cannotRead(path, file.errorString());
-    };
+    file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return cannotRead(path, file->errorString());
     // Size first: it refreshes what the open file's status says, the time included.
-    const qint64 sizeAtOpen = file.size();
-    const QDateTime modifiedAtOpen = file.fileTime(QFileDevice::FileModificationTime);
-    if (readPause())
-        readPause()(path);
+    openSize = file->size();
+    modifiedAtOpen = file->fileTime(QFileDevice::FileModificationTime);
+    done = 0;
+    return Result::success();
+}
+
+Result PieceReader::read(char* into, qint64 most, qint64& got)
+{
+    got = 0;
+    // Up to one byte more than allowed: a file that grew since the check, or was swapped for a
+    // device, still stops at the limit.
+    const qint64 n = file->read(into, qMin(most, limit.bytes + 1 - done));
+    if (n < 0)
+        return cannotRead(path, file->errorString());
+    done += n;
+    if (done > limit.bytes)
+        return tooLarge(path, limit);
+    got = n;
+    return Result::success();
+}
+
+Result PieceReader::finish()
+{
+    // Shortened, grown or rewritten in place meanwhile: the bytes read may be half old, half new.
+    // A file replaced by renaming is not seen here: the open file is still the old one, whole.
+    if (done != openSize || file->size() != openSize || file->fileTime(QFileDevice::FileModificationTime) != modifiedAtOpen)
+        return Result::failed(Text::ErrorChangedWhileRead, {QDir::toNativeSeparators(path)});
+    return Result::success();
+}
+
+Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& limit)
+{
+    data.clear();
+    PieceReader reader(path, limit);
+    if (Result opened = reader.open(); !opened)
+        return opened;
+    // A buffer that grows only as data comes.
     const qint64 most = limit.bytes + 1;
-    data.resize(qsizetype(qMin(sizeAtOpen + 1, most)));
+    data.resize(qsizetype(qMin(reader.sizeAtOpen() + 1, most)));
     preferHugePages(data.data(), data.size());
     qint64 done = 0;
     for (;;) {
@@ -448,25 +509,67 @@ Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& lim
                 break;
             data.resize(qsizetype(qMin(most, done + qMax<qint64>(done, 64 * 1024))));
         }
-        const qint64 n = file.read(data.data() + done, data.size() - done);
-        if (n < 0)
-            return failedRead();
+        qint64 n = 0;
+        if (Result read = reader.read(data.data() + done, data.size() - done, n); !read) {
+            data.clear();
+            return read;
+        }
         if (n == 0)
             break;
         done += n;
     }
     data.resize(qsizetype(done));
-    if (done > limit.bytes) {
+    if (Result finished = reader.finish(); !finished) {
         data.clear();
-        return tooLarge(path, limit);
-    }
-    // Shortened, grown or rewritten in place meanwhile: the bytes read may be half old, half new.
-    // A file replaced by renaming is not seen here: the open file is still the old one, whole.
-    if (done != sizeAtOpen || file.size() != sizeAtOpen || file.fileTime(QFileDevice::FileModificationTime) != modifiedAtOpen) {
-        data.clear();
-        return Result::failed(Text::ErrorChangedWhileRead, {QDir::toNativeSeparators(path)});
+        return finished;
     }
     return Result::success();
+}
+
+bool sameFileContents(const QString& first, const QString& second, const ReadLimit& limit)
+{
+    PieceReader a(first, limit), b(second, limit);
+    if (!a.open() || !b.open() || a.sizeAtOpen() != b.sizeAtOpen())
+        return false;
+    constexpr qint64 piece = qint64(1) << 20;
+    std::vector<char> left(piece), right(piece);
+    for (;;) {
+        qint64 gotLeft = 0, gotRight = 0;
+        if (!a.read(left.data(), piece, gotLeft) || !b.read(right.data(), piece, gotRight) || gotLeft != gotRight)
+            return false;
+        if (gotLeft == 0)
+            return a.finish().ok && b.finish().ok;
+        // Regular files give whole pieces until their end.
+        if (std::memcmp(left.data(), right.data(), size_t(gotLeft)) != 0)
+            return false;
+    }
+}
+
+Result copyFileAtomically(const QString& from, const QString& to, const ReadLimit& limit, const FileVersion& expected)
+{
+    PieceReader reader(from, limit);
+    if (Result opened = reader.open(); !opened)
+        return opened;
+    if (expected.size >= 0 && reader.versionAtOpen() != expected)
+        return Result::failed(Text::ErrorChangedWhileRead, {QDir::toNativeSeparators(from)});
+    removeStaleTemporaries(to);
+    StagedFile staged(to);
+    const Result written = staged.write([&](const auto& put) {
+        std::vector<char> piece(size_t(1) << 20);
+        for (;;) {
+            qint64 got = 0;
+            if (Result read = reader.read(piece.data(), qint64(piece.size()), got); !read)
+                return read;
+            if (got == 0)
+                return reader.finish();
+            if (Result stored = put(piece.data(), got); !stored)
+                return stored;
+        }
+    });
+    if (!written)
+        return written;
+    QString kept;
+    return staged.replaceTarget(false, kept);
 }
 
 FileStamp fileStamp(const QString& path)

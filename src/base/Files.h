@@ -1,8 +1,12 @@
 #pragma once
 #include "base/Result.h"
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+
+class QFile;
 #include <functional>
+#include <memory>
 #include <span>
 
 // Folder + "/" + name, Qt's separator on every system (shown paths go through
@@ -62,6 +66,55 @@ Result cannotRead(const QString& path, const QString& cause);
 // another program shortens, extends or rewrites during the read gives an error, never a mix of
 // old and new bytes.
 Result readWholeFile(const QString& path, QByteArray& data, const ReadLimit& limit = anyFileLimit);
+
+// A regular file read from start to end in pieces, so that a reader holds only what it keeps;
+// readWholeFile()'s checks: a file over the limit or not a regular file is refused at open, and
+// finish() refuses a file that another program shortened, extended or rewrote meanwhile.
+// Which version of a file: its size and last modification, as a reader saw them at open.
+struct FileVersion {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileVersion&) const = default;
+};
+
+class PieceReader {
+public:
+    PieceReader(const QString& path, const ReadLimit& limit);
+    ~PieceReader();
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+
+    Result open();
+    // Opens the file as open() does and closes it again: whether it can be read, and its version.
+    static Result probe(const QString& path, const ReadLimit& limit, FileVersion& version);
+    // The size the file had at open.
+    qint64 sizeAtOpen() const { return openSize; }
+    FileVersion versionAtOpen() const { return {openSize, modifiedAtOpen}; }
+    // Up to `most` next bytes into `into`; `got` is 0 at the end. An error names the file.
+    Result read(char* into, qint64 most, qint64& got);
+    // After the last piece: an error when the file changed while it was read.
+    Result finish();
+
+private:
+    Result openQuietly();
+
+    QString path;
+    ReadLimit limit;
+    std::unique_ptr<QFile> file;
+    qint64 openSize = 0;
+    qint64 done = 0;
+    QDateTime modifiedAtOpen;
+};
+
+// Whether two regular files of at most limit.bytes hold the same bytes, compared piece by piece.
+// False when either cannot be read.
+bool sameFileContents(const QString& first, const QString& second, const ReadLimit& limit);
+
+// Copies the regular file `from` (at most limit.bytes) to `to` as writeFileAtomically() writes
+// it, in pieces, so that neither is ever held whole. When `expected` is given, a file `from`
+// that is not that version any more (another program changed it since it was read) is refused
+// as changed, as is one that changes during the copy; `to` is then left as it was.
+Result copyFileAtomically(const QString& from, const QString& to, const ReadLimit& limit, const FileVersion& expected = {});
 
 // For tests: called with the path after readWholeFile() has opened a file and taken its size,
 // before it reads a byte, where another program changing the file does the most harm. Empty

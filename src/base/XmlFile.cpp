@@ -13,6 +13,11 @@ Result xmlParseError(const QString& path, const pugi::xml_parse_result& result, 
     for (size_t i = 0; i < offset && i < size; ++i)
         if (buffer[i] == '\n')
             ++line;
+    return xmlParseErrorOnLine(path, result, line);
+}
+
+Result xmlParseErrorOnLine(const QString& path, const pugi::xml_parse_result& result, qint64 line)
+{
     return Result::failed(Text::ErrorXmlNotWellFormed,
         {QDir::toNativeSeparators(path), QString::number(line), QString::fromUtf8(result.description())});
 }

@@ -24,6 +24,8 @@ constexpr unsigned xmlParseFlags = pugi::parse_default | pugi::parse_declaration
 
 // "file: line N: reason" for a failed parse of the given buffer.
 Result xmlParseError(const QString& path, const pugi::xml_parse_result& result, const char* buffer, size_t size);
+// The same for a parse whose failing offset lies on line `line` (counted from 1).
+Result xmlParseErrorOnLine(const QString& path, const pugi::xml_parse_result& result, qint64 line);
 
 // After `doc` was parsed from `data` with `flags`: an error naming the file, the line, the
 // element and the attribute when the document holds a character that XML 1.0 does not allow

@@ -1,15 +1,19 @@
 #include "scl/core/SclDump.h"
 #include "base/TextTable.h"
+#include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
+#include "scl/core/SclScan.h"
 #include "support/TestSupport.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// The reader parses only the chosen IED element and the type templates after one scan of the
-// whole file. Whatever the file, it must give what a parse of the whole document gives: the
-// same model, or the same refusal with the same line.
+// The reader scans the file in pieces and parses only the chosen IED element, the type
+// templates and the Communication section. Whatever the file, and wherever the pieces cut it,
+// it must give what a parse of the whole document gives: the same model, or the same refusal
+// with the same line.
 
 namespace {
 
@@ -66,16 +70,60 @@ QStringList sclFiles()
     return files;
 }
 
-TEST(SclPartialRead, EveryFileGivesTheModelOfTheWholeParseForEachIed)
+// The size of the pieces the scan reads: 0 for the usual size, else a few bytes, so that the
+// pieces end inside every kind of markup and the window grows and moves all the time.
+class SclPieces : public testing::TestWithParam<qint64> {
+protected:
+    void SetUp() override { setSclScanPieceForTests(GetParam()); }
+    void TearDown() override { setSclScanPieceForTests(0); }
+    // Tiny pieces make the scan slow: the shared corpus is read with the usual ones and 4 KiB.
+    bool withCorpus() const { return GetParam() == 0 || GetParam() >= 4096; }
+};
+
+INSTANTIATE_TEST_SUITE_P(, SclPieces, testing::Values(0, 1, 2, 3, 7, 64, 4096), [](const testing::TestParamInfo<qint64>& piece) {
+    return piece.param == 0 ? std::string("usual") : "of_" + std::to_string(piece.param) + "_bytes";
+});
+
+// The list of the IEDs as text, or the message.
+QString listing(const Result& result, const std::vector<IedSummary>& ieds)
+{
+    if (!result.ok)
+        return "refused " + englishMessage(result);
+    QString text;
+    for (const IedSummary& ied : ieds)
+        text += QStringLiteral("%1|%2|%3|%4|%5|%6|%7\n")
+                    .arg(ied.name, ied.desc, ied.manufacturer, ied.type)
+                    .arg(ied.logicalDevices)
+                    .arg(ied.logicalNodes)
+                    .arg(ied.ipAddresses.join(u','));
+    return text;
+}
+
+// From memory and from the file: the model of each IED, and the list of the IEDs as the
+// usual pieces give it.
+TEST_P(SclPieces, EveryFileGivesTheModelOfTheWholeParseForEachIed)
 {
     int files = 0;
     for (const QString& path : sclFiles()) {
+        if (!path.startsWith(Fixture("scl")) && !withCorpus())
+            continue;
         SCOPED_TRACE(path.toStdString());
         const QByteArray bytes = readTestFile(path);
         for (const QString& iedName : iedNamesIn(bytes)) {
             SCOPED_TRACE(iedName.toStdString());
-            EXPECT_EQ(partly(bytes, iedName), fully(bytes, iedName));
+            const Reading expected = fully(bytes, iedName);
+            EXPECT_EQ(partly(bytes, iedName), expected);
+            Reading fromFile = reading([&](std::unique_ptr<Ied>& device) { return readSclFile(path, iedName, device); });
+            fromFile.text.replace(QDir::toNativeSeparators(path), QStringLiteral("f.scd"));
+            fromFile.text.replace(QFileInfo(path).fileName(), QStringLiteral("f.scd"));
+            EXPECT_EQ(fromFile, expected);
         }
+        std::vector<IedSummary> inPieces, fromFile, usual;
+        const QString listed = listing(listSclIeds(bytes, path, inPieces), inPieces);
+        EXPECT_EQ(listing(listSclIedsOfFile(path, fromFile), fromFile), listed);
+        setSclScanPieceForTests(0);
+        EXPECT_EQ(listing(listSclIeds(bytes, path, usual), usual), listed);
+        setSclScanPieceForTests(GetParam());
         ++files;
     }
     EXPECT_GE(files, 8);
@@ -83,7 +131,7 @@ TEST(SclPartialRead, EveryFileGivesTheModelOfTheWholeParseForEachIed)
 
 // Every prefix of a small file breaks it somewhere else: in a tag, an attribute, a comment, a
 // declaration, before or after the IED.
-TEST(SclPartialRead, EveryTruncationIsRefusedAsByTheWholeParse)
+TEST_P(SclPieces, EveryTruncationIsRefusedAsByTheWholeParse)
 {
     for (const char* name : {"basic.scd", "bay.scd", "types.scd"}) {
         const QByteArray bytes = readTestFile(Fixture(QStringLiteral("scl/") + name));
@@ -97,7 +145,7 @@ TEST(SclPartialRead, EveryTruncationIsRefusedAsByTheWholeParse)
 
 // What the scan must skip without being fooled, and faults far from the IED that only a check
 // of the whole file finds.
-TEST(SclPartialRead, SkippedPartsAndFaultsElsewhere)
+TEST_P(SclPieces, SkippedPartsAndFaultsElsewhere)
 {
     const QByteArray ied = R"(<IED name="A"><AccessPoint><Server><LDevice inst="L"/></Server></AccessPoint></IED>)";
     const QByteArray templates = "<DataTypeTemplates/>";
@@ -106,6 +154,10 @@ TEST(SclPartialRead, SkippedPartsAndFaultsElsewhere)
         "<?xml version='1.0'?><!DOCTYPE SCL [<!ENTITY e '<IED name=\"B\">'><!-- <IED> -->]><SCL><!-- <IED name=\"C\"/> -->"
         "<Private><![CDATA[<IED name=\"D\"><DataTypeTemplates>]]></Private><?pi <IED name='E'/> ?><Header x='<IED>'/>"
             + ied + templates + "</SCL>",
+        // '>' inside quoted values, comments and CDATA, where a piece may end.
+        "<SCL><Header a='>>' b=\">\"/><!-- > -- > --><Private><![CDATA[> ]> ]]]]></Private>" + ied + templates + "</SCL>",
+        "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE SCL [ <!ELEMENT SCL ANY> <!-- > --> <?p > ?> ]>\n<SCL>" + ied
+            + templates + "</SCL>\n",
         // An IED or templates nested deeper, or in another top-level element, do not count.
         "<Other>" + ied + templates + "</Other><SCL><Substation>" + ied + "</Substation>" + templates + "</SCL>",
         "<SCL><IED name='first'/>" + ied + templates + templates + "</SCL>",
@@ -113,6 +165,9 @@ TEST(SclPartialRead, SkippedPartsAndFaultsElsewhere)
         "<SCL><Header><Bad></Header>" + ied + templates + "</SCL>",
         "<SCL>" + ied + "<Communication a='1' a2></Communication>" + templates + "</SCL>",
         "<SCL>" + ied + templates + "<Private><!-- unclosed </Private></SCL>",
+        "<SCL>" + ied + templates + "<Private a='unclosed></Private></SCL>",
+        "<SCL>" + ied + templates + "<Private><![CDATA[ unclosed </Private></SCL>",
+        "<SCL>" + ied + templates + "<?pi unclosed </SCL>",
         "<SCL>" + ied + templates + "</SCL><!DOCTYPE late>",
         "<SCL>" + ied + templates + "</SCL><",
         "<SCL>" + ied + templates + "</SCL>trailing text",
@@ -120,8 +175,10 @@ TEST(SclPartialRead, SkippedPartsAndFaultsElsewhere)
         "<SCL>" + ied + templates,
         QByteArray("<SCL>") + ied + templates + "</SCL>" + QByteArray(1, '\0') + "<broken",
         QByteArray("<SCL>") + ied + QByteArray(1, '\0') + templates + "</SCL>",
+        QByteArray("<SCL>") + ied + templates + "</SCL>" + QByteArray(1, '\0'),
         "\xef\xbb\xbf<SCL>" + ied + templates + "</SCL>",
         "<SCL>\r\n" + ied + "\r\n" + templates + "\r\n</SCL>\r\n",
+        "<SCL>" + ied + "text between, long enough to cross pieces" + templates + "</SCL>",
         "<SCL/>",
         "",
         "   ",

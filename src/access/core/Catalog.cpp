@@ -38,10 +38,6 @@ Result refuseWithoutIed(const std::unique_ptr<Ied>& device, const QString& path)
     return Result::success();
 }
 
-// Fewer than two "<IED" in a file of 8-bit text: no choice to make, and no second parse. UTF-16
-// and UTF-32 (a zero byte among the first four) are always looked at.
-bool mayHoldSeveralIeds(const QByteArray& data) { return data.left(4).contains('\0') || data.count("<IED") > 1; }
-
 } // namespace
 
 Result importSclFile(AccessList& access, const QString& configurationFolder, const QString& chosenPath,
@@ -54,18 +50,16 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         if (!staysInside(path, configurationFolder))
             return Result::failed(Text::ErrorWriteThroughLink, {QDir::toNativeSeparators(path)});
 
-    // The file is read once and parsed from memory before anything is written: a file that is
-    // no usable SCL never replaces the copy already in the catalog.
-    QByteArray data;
-    if (Result read = readWholeFile(chosenPath, data, sclFileLimit); !read)
-        return read;
+    // The chosen file is never held whole: it is compared, listed, read and then copied in
+    // pieces, all before anything is written, so that a file that is no usable SCL never
+    // replaces the copy already in the catalog, and the copy is refused if the file changed
+    // after it was read.
+    FileVersion chosenVersion;
+    if (Result readable = PieceReader::probe(chosenPath, sclFileLimit, chosenVersion); !readable)
+        return readable;
     bool copy = true;
-    bool sameFile = false;
-    if (QFileInfo::exists(target)) {
-        // The very file again: nothing to overwrite, nothing to ask.
-        QByteArray held;
-        sameFile = readWholeFile(target, held, sclFileLimit).ok && held == data;
-    }
+    // The very file again: nothing to overwrite, nothing to ask.
+    const bool sameFile = QFileInfo::exists(target) && sameFileContents(chosenPath, target, sclFileLimit);
     const bool replacing = !sameFile && QFileInfo::exists(target);
     if (sameFile)
         copy = false;
@@ -84,13 +78,10 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
 
     // No keeps the catalog's own copy, and that is what is read.
     const QString source = copy || sameFile ? chosenPath : target;
-    if (source == target && !sameFile)
-        if (Result read = readWholeFile(source, data, sclFileLimit); !read)
-            return read;
     // A copy that replaces another shows first what it does to the rows that use it.
     if (copy && replacing && confirmImpact) {
         SclImpact impact;
-        if (Result computed = sclImpact(access, QFileInfo(target).fileName(), data, source, impact); !computed)
+        if (Result computed = sclImpactOfFile(access, QFileInfo(target).fileName(), source, impact); !computed)
             return computed;
         if (impact.rowsUsingFile > 0 && !confirmImpact(impact))
             return Result::success();
@@ -100,10 +91,11 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         return std::any_of(access.devices.begin(), access.devices.end(),
             [&](const auto& device) { return device->name == iedName && device->fileName == fileName; });
     };
+    // Listed by the reader's own scan, one IED at a time: only the list waits for the choice.
     QString iedName;
-    if (mayHoldSeveralIeds(data)) {
+    {
         std::vector<IedSummary> ieds;
-        if (Result found = listSclIeds(data, source, ieds); !found)
+        if (Result found = listSclIedsOfFile(source, ieds); !found)
             return found;
         if (ieds.size() > 1) {
             for (IedSummary& ied : ieds)
@@ -115,14 +107,14 @@ Result importSclFile(AccessList& access, const QString& configurationFolder, con
         }
     }
     std::unique_ptr<Ied> device;
-    if (Result parsed = readSclData(data, source, iedName, device); !parsed)
+    if (Result parsed = readSclFile(source, iedName, device); !parsed)
         return parsed;
     if (Result refused = refuseWithoutIed(device, source); !refused)
         return refused;
     if (copy) {
         if (!QDir().mkpath(folder))
             return Result::failed(Text::ErrorFolderNotCreated, {QDir::toNativeSeparators(folder)});
-        if (Result written = writeFileAtomically(target, data); !written)
+        if (Result written = copyFileAtomically(chosenPath, target, sclFileLimit, chosenVersion); !written)
             return written;
         if (replacing)
             reloadDevicesOfFile(access, folder, QFileInfo(target).fileName());

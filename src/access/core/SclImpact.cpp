@@ -14,10 +14,16 @@ namespace {
 
 using namespace AccessItem;
 
+Result listIeds(const QByteArray* data, const QString& path, std::vector<IedSummary>& ieds)
+{
+    return data ? listSclIeds(*data, path, ieds) : listSclIedsOfFile(path, ieds);
+}
+
 // The IED of the new file that a device of the catalog copy names, read once per name.
 class NewModels {
 public:
-    NewModels(const QByteArray& fileData, const QString& filePath, SclImpact& into)
+    // From `fileData` when given, else from the file at `filePath`, read in pieces.
+    NewModels(const QByteArray* fileData, const QString& filePath, SclImpact& into)
         : data(fileData)
         , path(filePath)
         , impact(into)
@@ -49,7 +55,7 @@ private:
 
     Result readModel(const QString& iedName, std::unique_ptr<Ied>& device)
     {
-        const Result read = readSclData(data, path, iedName, device);
+        const Result read = data ? readSclData(*data, path, iedName, device) : readSclFile(path, iedName, device);
         // Without a stored name the reader's first IED is the one the next load reads.
         if (read && device && (iedName.isEmpty() || device->name == iedName))
             return read;
@@ -57,7 +63,7 @@ private:
         // Read under another name, or refused: the list of the file's IEDs tells a missing IED
         // from a file that cannot be read.
         std::vector<IedSummary> ieds;
-        if (Result listed = listSclIeds(data, path, ieds); !listed)
+        if (Result listed = listIeds(data, path, ieds); !listed)
             return read.ok ? listed : read;
         QStringList names;
         for (const IedSummary& ied : ieds)
@@ -69,7 +75,7 @@ private:
         return Result::success();
     }
 
-    const QByteArray& data;
+    const QByteArray* data;
     const QString& path;
     SclImpact& impact;
     std::map<QString, Entry> models;
@@ -96,9 +102,7 @@ int firstMemberDifference(const std::vector<StoredMember>& stored, const DataSet
     return 0;
 }
 
-} // namespace
-
-Result sclImpact(const AccessFileModel& model, const QString& catalogFile, const QByteArray& newData, const QString& newPath,
+Result impactOf(const AccessFileModel& model, const QString& catalogFile, const QByteArray* newData, const QString& newPath,
     SclImpact& impact)
 {
     impact = SclImpact{};
@@ -163,13 +167,12 @@ Result sclImpact(const AccessFileModel& model, const QString& catalogFile, const
     // A file that no row reads was not parsed yet: one that cannot be is an error all the same.
     if (impact.rowsUsingFile == 0) {
         std::vector<IedSummary> ieds;
-        return listSclIeds(newData, newPath, ieds);
+        return listIeds(newData, newPath, ieds);
     }
     return Result::success();
 }
 
-Result sclImpact(
-    const AccessList& access, const QString& catalogFile, const QByteArray& newData, const QString& newPath, SclImpact& impact)
+AccessFileModel modelOf(const AccessList& access)
 {
     AccessFileModel model = accessFileModelOf(access);
     for (const auto& device : access.devices) {
@@ -177,7 +180,26 @@ Result sclImpact(
         item.attributes[0].text = device->name;
         item.attributes[1].text = device->fileName;
     }
-    return sclImpact(model, catalogFile, newData, newPath, impact);
+    return model;
+}
+
+} // namespace
+
+Result sclImpact(const AccessFileModel& model, const QString& catalogFile, const QByteArray& newData, const QString& newPath,
+    SclImpact& impact)
+{
+    return impactOf(model, catalogFile, &newData, newPath, impact);
+}
+
+Result sclImpact(
+    const AccessList& access, const QString& catalogFile, const QByteArray& newData, const QString& newPath, SclImpact& impact)
+{
+    return impactOf(modelOf(access), catalogFile, &newData, newPath, impact);
+}
+
+Result sclImpactOfFile(const AccessList& access, const QString& catalogFile, const QString& newPath, SclImpact& impact)
+{
+    return impactOf(modelOf(access), catalogFile, nullptr, newPath, impact);
 }
 
 QStringList SclImpact::lines(const TextTable& texts) const

@@ -50,3 +50,5 @@ Result sclImpact(const AccessFileModel& model, const QString& catalogFile, const
 // The same for the access list of the access window.
 Result sclImpact(
     const AccessList& access, const QString& catalogFile, const QByteArray& newData, const QString& newPath, SclImpact& impact);
+// The same for the new SCL file at `newPath`, read in pieces: the file is never held whole.
+Result sclImpactOfFile(const AccessList& access, const QString& catalogFile, const QString& newPath, SclImpact& impact);

@@ -5,6 +5,7 @@
 #include "scl/core/SclScan.h"
 #include <QHash>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -75,37 +76,66 @@ Result listFromDocument(const QByteArray& data, const QString& path, std::vector
 
 } // namespace
 
-Result listSclIeds(QByteArray data, const QString& path, std::vector<IedSummary>& ieds)
+namespace {
+
+// One IED parsed at a time as the scan finds it: a station file's list never holds the
+// document, nor the bytes, of the whole file.
+template <typename WholeFile>
+Result listFromScan(SclSource& source, const QString& path, std::vector<IedSummary>& ieds, WholeFile wholeFile)
 {
     ieds.clear();
-    const size_t size = size_t(data.size());
-    if (detectXmlEncoding(data.constData(), size) != pugi::encoding_utf8)
-        return listFromDocument(data, path, ieds);
-    // One IED parsed at a time: a station file's list never holds the document of the whole file.
-    char* bytes = data.data();
-    const SclLayout layout = scanSclLayout(bytes, size);
-    if (!layout.result)
-        return xmlParseError(path, layout.result, bytes, size);
+    std::optional<SclElementText> communication;
     pugi::xml_document doc;
-    for (const SclElementRange& range : layout.ieds) {
-        if (const pugi::xml_parse_result parsed = parseSclElement(bytes, range, doc); !parsed)
-            return xmlParseError(path, parsed, bytes, size);
+    SclScanHandler handler;
+    handler.keep = [](SclPart part, std::string_view) { return part != SclPart::DataTypeTemplates; };
+    handler.take = [&](SclElementText&& element) {
+        if (element.part == SclPart::Communication) {
+            communication = std::move(element);
+            return Result::success();
+        }
+        // Not expected after the scan of the element.
+        if (const pugi::xml_parse_result parsed = parseSclElement(element, doc); !parsed)
+            return sclParseError(path, parsed, source);
         ieds.push_back(summaryOf(doc.first_child()));
+        return Result::success();
+    };
+    const SclScanOutcome scanned = scanScl(source, path, handler);
+    if (scanned.otherEncoding) {
+        ieds.clear();
+        QByteArray data;
+        if (Result read = wholeFile(data); !read)
+            return read;
+        return listFromDocument(data, path, ieds);
     }
-    if (layout.communication.found()) {
-        if (const pugi::xml_parse_result parsed = parseSclElement(bytes, layout.communication, doc); !parsed)
-            return xmlParseError(path, parsed, bytes, size);
+    if (!scanned.result) {
+        ieds.clear();
+        return scanned.result;
+    }
+    if (communication) {
+        if (const pugi::xml_parse_result parsed = parseSclElement(*communication, doc); !parsed) {
+            ieds.clear();
+            return sclParseError(path, parsed, source);
+        }
         addAddresses(doc.first_child(), ieds);
     }
     return Result::success();
 }
 
+} // namespace
+
+Result listSclIeds(const QByteArray& data, const QString& path, std::vector<IedSummary>& ieds)
+{
+    const std::unique_ptr<SclSource> source = sclMemorySource(data);
+    return listFromScan(*source, path, ieds, [&](QByteArray& whole) {
+        whole = data;
+        return Result::success();
+    });
+}
+
 Result listSclIedsOfFile(const QString& path, std::vector<IedSummary>& ieds)
 {
-    QByteArray data;
-    if (Result read = readWholeFile(path, data, sclFileLimit); !read)
-        return read;
-    return listSclIeds(std::move(data), path, ieds);
+    const std::unique_ptr<SclSource> source = sclFileSource(path, sclFileLimit.bytes, sclFileLimit.kind);
+    return listFromScan(*source, path, ieds, [&](QByteArray& whole) { return readWholeFile(path, whole, sclFileLimit); });
 }
 
 int preferredIed(const std::vector<IedSummary>& ieds)

@@ -24,9 +24,10 @@ struct IedSummary {
 };
 
 // Every IED of the SCL file held in `data`, in document order. A file that is not well-formed
-// gives the parser's message naming `path` and the line. `data` is parsed in place: a caller
-// that keeps its bytes pays a copy.
-Result listSclIeds(QByteArray data, const QString& path, std::vector<IedSummary>& ieds);
+// gives the parser's message naming `path` and the line. Each IED is parsed on its own as the
+// scan of the file finds it.
+Result listSclIeds(const QByteArray& data, const QString& path, std::vector<IedSummary>& ieds);
+// The same for the file at `path`, read in pieces: only one IED at a time is held.
 Result listSclIedsOfFile(const QString& path, std::vector<IedSummary>& ieds);
 
 // The IED offered first: the first one with a logical device that is not listed yet, else the

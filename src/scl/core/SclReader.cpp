@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -580,9 +581,9 @@ Result readWhole(const char* data, size_t size, const QString& path, const QStri
 
 // The `name` of an IED as the parser gives it (references and blanks in the value decoded),
 // taken from its start tag alone.
-QByteArray iedNameOf(const char* data, const SclElementRange& range)
+QByteArray iedNameOf(std::string_view startTag)
 {
-    std::string tag(data + range.begin, range.startTagEnd - range.begin);
+    std::string tag(startTag);
     if (tag.size() < 2 || tag[tag.size() - 2] != '/')
         tag.insert(tag.size() - 1, 1, '/');
     pugi::xml_document doc;
@@ -591,45 +592,60 @@ QByteArray iedNameOf(const char* data, const SclElementRange& range)
     return attr(doc.first_child(), "name");
 }
 
-// Parses only the chosen IED element and the type templates, in place, once the scan has
-// found the whole file well-formed.
-Result readPartly(char* data, size_t size, const SclLayout& layout, const QString& path, const QString& iedName,
-    std::unique_ptr<Ied>& device, const SclLimits& limits)
+// One scan of the whole file, keeping only the chosen IED element (the first one until one of
+// that name comes), the type templates and the Communication section; then those are parsed.
+// `wholeFile` gives the bytes of a file that is not UTF-8, which the parser converts as a whole.
+template <typename WholeFile>
+Result readStream(SclSource& source, const QString& path, const QString& iedName, std::unique_ptr<Ied>& device,
+    const SclLimits& limits, WholeFile wholeFile)
 {
     const QByteArray wanted = iedName.toUtf8();
-    const SclElementRange* ied = layout.ieds.empty() ? nullptr : &layout.ieds.front();
-    if (!wanted.isEmpty())
-        for (const SclElementRange& range : layout.ieds)
-            if (iedNameOf(data, range) == wanted) {
-                ied = &range;
-                break;
-            }
-    if (!ied || !layout.dataTypeTemplates.found())
+    std::optional<SclElementText> ied, templates, communication;
+    bool found = false; // the IED of that name is kept
+    bool match = false; // the IED being kept is of that name
+    SclScanHandler handler;
+    handler.keep = [&](SclPart part, std::string_view startTag) {
+        if (part != SclPart::Ied)
+            return true;
+        if (found)
+            return false;
+        match = !wanted.isEmpty() && iedNameOf(startTag) == wanted;
+        return match || !ied;
+    };
+    handler.take = [&](SclElementText&& element) {
+        if (element.part == SclPart::Ied) {
+            found = match;
+            ied = std::move(element);
+        } else {
+            (element.part == SclPart::DataTypeTemplates ? templates : communication) = std::move(element);
+        }
+        return Result::success();
+    };
+    const SclScanOutcome scanned = scanScl(source, path, handler);
+    if (scanned.otherEncoding) {
+        QByteArray data;
+        if (Result read = wholeFile(data); !read)
+            return read;
+        return readWhole(data.constData(), size_t(data.size()), path, iedName, device, limits);
+    }
+    if (!scanned.result)
+        return scanned.result;
+    if (!ied || !templates)
         return decode({}, {}, {}, path, device, limits);
     pugi::xml_document iedDocument, templatesDocument, communicationDocument;
-    for (auto [doc, range] : {std::pair{&iedDocument, ied}, std::pair{&templatesDocument, &layout.dataTypeTemplates},
-             std::pair{&communicationDocument, &layout.communication}}) {
-        if (!range->found())
+    for (auto [doc, element] : {std::pair{&iedDocument, &ied}, std::pair{&templatesDocument, &templates},
+             std::pair{&communicationDocument, &communication}}) {
+        if (!*element)
             continue;
-        // Not expected after the scan; the line is counted in bytes the parse may have changed.
-        if (const pugi::xml_parse_result parsed = parseSclElement(data, *range, *doc); !parsed)
-            return parseFailure(path, parsed, data, size);
+        // Not expected after the scan.
+        if (const pugi::xml_parse_result parsed = parseSclElement(**element, *doc); !parsed) {
+            if (parsed.status == pugi::status_out_of_memory)
+                throw std::bad_alloc();
+            return sclParseError(path, parsed, source);
+        }
     }
     return decode(
         iedDocument.first_child(), templatesDocument.first_child(), communicationDocument.first_child(), path, device, limits);
-}
-
-// A buffer of ours: the scan zeroes its last byte for a while and the chosen elements are parsed in it.
-Result readBuffer(
-    char* data, size_t size, const QString& path, const QString& iedName, std::unique_ptr<Ied>& device, const SclLimits& limits)
-{
-    // Other encodings are converted by the parser as a whole.
-    if (detectXmlEncoding(data, size) != pugi::encoding_utf8)
-        return readWhole(data, size, path, iedName, device, limits);
-    const SclLayout layout = scanSclLayout(data, size);
-    if (!layout.result)
-        return parseFailure(path, layout.result, data, size);
-    return readPartly(data, size, layout, path, iedName, device, limits);
 }
 
 // Runs a reading: running out of memory on the way is an error, not the end of the program.
@@ -650,9 +666,11 @@ Result readSclData(
 {
     device.reset();
     return withEnoughMemory(path, data.size(), device, [&] {
-        std::unique_ptr<char[]> buffer(new char[size_t(data.size())]);
-        std::memcpy(buffer.get(), data.constData(), size_t(data.size()));
-        return readBuffer(buffer.get(), size_t(data.size()), path, iedName, device, limits);
+        const std::unique_ptr<SclSource> source = sclMemorySource(data);
+        return readStream(*source, path, iedName, device, limits, [&](QByteArray& whole) {
+            whole = data;
+            return Result::success();
+        });
     });
 }
 
@@ -672,13 +690,12 @@ Result readSclFile(const QString& path, const QString& iedName, std::unique_ptr<
         device->fileName = QFileInfo(path).fileName();
         return Result::success();
     }
-    // Read into memory with checked reads, never mapped: a file that another program shortens
-    // under a mapping kills the process when the parse touches the lost pages. The buffer is
-    // the file's size, as the mapping's pages were, and the scan and parse work in it.
-    QByteArray data;
+    // Read in pieces with checked reads, never mapped: a file that another program shortens
+    // under a mapping kills the process when the parse touches the lost pages.
+    const ReadLimit limit{limits.maxFileBytes, sclFileLimit.kind};
     return withEnoughMemory(path, QFileInfo(path).size(), device, [&] {
-        if (Result read = readWholeFile(path, data, {limits.maxFileBytes, sclFileLimit.kind}); !read)
-            return read;
-        return readBuffer(data.data(), size_t(data.size()), path, iedName, device, limits);
+        const std::unique_ptr<SclSource> source = sclFileSource(path, limit.bytes, limit.kind);
+        return readStream(
+            *source, path, iedName, device, limits, [&](QByteArray& whole) { return readWholeFile(path, whole, limit); });
     });
 }

@@ -22,8 +22,10 @@ struct SclLimits {
 inline constexpr qint64 typeReadsPerObject = 4;
 
 // Reads the SCL file at `path` into the model of its IED called `iedName`, or of its first IED
-// when none is called so (or `iedName` is empty). Only that IED element, the type templates and
-// the Communication section (its addresses) are parsed, after one scan of the whole file that refuses what the XML parser refuses.
+// when none is called so (or `iedName` is empty). The file is read in pieces by one scan that
+// refuses what the XML parser refuses and keeps only that IED element, the type templates and
+// the Communication section (its addresses), which are then parsed: a station file is never
+// held whole. A file that is not UTF-8 is read and parsed whole.
 // A missing file gives an empty device (Ok). A file that is not well-formed XML gives the
 // parser's message naming the file and line, and leaves `device` null; so does a file that
 // cannot be read, that breaks the limits or that needs more memory than there is.

@@ -1,12 +1,25 @@
 #include "scl/core/SclScan.h"
+#include "base/Files.h"
+#include "base/XmlFile.h"
+#include <QFile>
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The scan follows the XML parser's own grammar step by step, including its habits at the end
-// of the buffer: the parser zero-terminates the buffer by overwriting its last byte, treats the
+// of the file: the parser zero-terminates its buffer by overwriting the last byte, treats the
 // first zero byte as the end of the text, and lets a few closing characters ('>', '-', ...)
-// stand in that last position (`endch`). Every refusal carries the status and offset the
+// stand in that last position (`endch`). Every refusal carries the reason and offset the
 // parser reports, so that messages and their line numbers are the same both ways.
+//
+// The file comes in pieces into a window that moves along it. Until the file's end is in the
+// window, only the bytes up to the window's last '>' (never its last byte) are shown to the
+// grammar, ended by a zero, and `endch` is zero: a piece of markup cut there either reaches a
+// search that runs into that end or is refused, and then it is read again from its first byte
+// with more of the file. Nothing is kept of a piece of markup before it is complete.
 
 namespace {
 
@@ -32,61 +45,111 @@ constexpr auto charTable = [] {
 
 inline bool is(char c, unsigned char kind) { return charTable.at[static_cast<unsigned char>(c)] & kind; }
 
+qint64& pieceForTests()
+{
+    static qint64 bytes = 0;
+    return bytes;
+}
+
+// Big enough that reading costs little next to scanning, small enough to stay in the cache.
+constexpr qint64 usualPiece = qint64(256) << 10;
+
 class Scanner {
 public:
-    Scanner(char* buffer, size_t length)
-        : data(buffer)
-        , size(length)
+    Scanner(SclSource& from, const QString& filePath, const SclScanHandler& scanHandler)
+        : source(from)
+        , path(filePath)
+        , handler(scanHandler)
     {
     }
 
-    SclLayout run()
+    SclScanOutcome run()
     {
-        layout.result.status = pugi::status_ok;
-        layout.result.encoding = pugi::encoding_utf8;
-        if (size == 0)
-            return fail(pugi::status_no_document_element, 0);
-        endch = data[size - 1];
-        data[size - 1] = 0;
-        end = static_cast<char*>(std::memchr(data, 0, size));
+        result.status = pugi::status_ok;
+        result.encoding = pugi::encoding_utf8;
+        piece = pieceForTests() > 0 ? pieceForTests() : usualPiece;
+        capacity = piece;
+        buffer.reset(new char[size_t(capacity) + 4]());
+        data = buffer.get();
+        if (!load())
+            return {failure};
+        // A declaration that names its encoding is read whole before the encoding is judged.
+        while (!atEof && loaded >= 5 && std::memcmp(data, "<?xml", 5) == 0 && !std::memchr(data + 5, '?', size_t(loaded - 5)))
+            if (!load())
+                return {failure};
+        if (loaded == 0)
+            return refusal(pugi::status_no_document_element, 0);
+        if (detectXmlEncoding(data, size_t(loaded)) != pugi::encoding_utf8)
+            return {Result::success(), true};
+        if (!settle())
+            return {failure};
         char* s = data;
         if (s[0] == '\xef' && s[1] == '\xbb' && s[2] == '\xbf')
             s += 3;
         const bool ok = parseTree(s);
-        data[size - 1] = endch;
+        if (!failure.ok)
+            return {failure};
         if (!ok) {
-            if (layout.result.offset > 0 && size_t(layout.result.offset) == size - 1 && endch == 0)
-                --layout.result.offset;
-            return std::move(layout);
+            qint64 offset = qint64(result.offset);
+            if (offset > 0 && offset == fileSize - 1 && endch == 0)
+                --offset;
+            return refusal(result.status, offset);
         }
         if (endch == '<')
-            return fail(pugi::status_unrecognized_tag, size - 1);
+            return refusal(pugi::status_unrecognized_tag, fileSize - 1);
         if (!topLevelElement)
-            return fail(pugi::status_no_document_element, size - 1);
-        return std::move(layout);
+            return refusal(pugi::status_no_document_element, fileSize - 1);
+        return {};
     }
 
 private:
-    char* data;
-    size_t size;
-    char* end = nullptr; // the first zero byte: where the parser's text ends
-    char endch = 0; // the last byte, which the parser replaces with zero
-    SclLayout layout;
-    std::vector<std::string_view> open; // names of the open elements, outermost first
+    SclSource& source;
+    const QString& path;
+    const SclScanHandler& handler;
+    Result failure = Result::success(); // of the source or of the handler: ends the scan
+
+    // The window: bytes [base, base + loaded) of the file at data[0 .. loaded).
+    std::unique_ptr<char[]> buffer;
+    char* data = nullptr;
+    qint64 piece = 0;
+    qint64 capacity = 0;
+    qint64 base = 0;
+    qint64 loaded = 0;
+    bool atEof = false; // every byte of the file has been read
+    bool final = false; // the text's end is in the window: the grammar sees the real end
+    char* end = nullptr; // where the text shown ends: the first zero byte
+    char hidden = 0; // the byte under that zero while the window is not final
+    bool hiding = false;
+    qint64 fileSize = 0; // once final
+    char endch = 0; // the file's last byte, which the parser replaces with zero; zero until final
+    bool needMore = false; // a search ran into the end of a window that is not final
+
+    pugi::xml_parse_result result;
+    // Names of the open elements, outermost first, one after the other.
+    std::string openNames;
+    std::vector<size_t> openStarts;
     bool topLevelElement = false;
     enum class SclState { Before, Inside, Done } scl = SclState::Before;
-    SclElementRange* current = nullptr; // the range of the open IED, DataTypeTemplates or Communication element
+    bool templatesSeen = false, communicationSeen = false;
+    // The open IED, DataTypeTemplates or Communication element.
+    bool inPart = false;
+    SclPart part = SclPart::Ied;
+    qint64 partBegin = 0;
+    bool keeping = false;
+    QByteArray kept;
 
-    SclLayout fail(pugi::xml_parse_status status, size_t offset)
+    SclScanOutcome refusal(pugi::xml_parse_status status, qint64 offset)
     {
-        layout.result.status = status;
-        layout.result.offset = static_cast<ptrdiff_t>(offset);
-        return std::move(layout);
+        pugi::xml_parse_result refused;
+        refused.status = status;
+        refused.offset = ptrdiff_t(offset);
+        refused.encoding = pugi::encoding_utf8;
+        return {sclParseError(path, refused, source)};
     }
     bool error(pugi::xml_parse_status status, const char* at)
     {
-        layout.result.status = status;
-        layout.result.offset = at - data;
+        result.status = status;
+        result.offset = ptrdiff_t(base + (at - data));
         return false;
     }
     bool endsWith(char c, char e) const { return c == e || (c == 0 && endch == e); }
@@ -95,14 +158,17 @@ private:
         while (is(*s, space))
             ++s;
     }
-    char* find(char* s, char c) const
+    char* find(char* s, char c)
     {
         char* p = static_cast<char*>(std::memchr(s, c, size_t(end - s)));
-        return p ? p : end;
+        if (p)
+            return p;
+        needMore = !final;
+        return end;
     }
     // The first `a a e` (e.g. "-->" or "]]>") from s, the last character possibly standing in
-    // the buffer's last byte; `end` when there is none.
-    char* findClose(char* s, char a, char e) const
+    // the file's last byte; `end` when there is none.
+    char* findClose(char* s, char a, char e)
     {
         for (char* p = find(s, a); p != end; p = find(p + 1, a))
             if (p[1] == a && endsWith(p[2], e))
@@ -110,46 +176,163 @@ private:
         return end;
     }
 
+    // Reads more of the file behind the window, growing the window when it is half full.
+    bool load()
+    {
+        if (loaded > capacity / 2) {
+            const qint64 larger = capacity * 2;
+            std::unique_ptr<char[]> grown(new char[size_t(larger) + 4]());
+            std::memcpy(grown.get(), data, size_t(loaded));
+            buffer = std::move(grown);
+            data = buffer.get();
+            capacity = larger;
+        }
+        while (!atEof && loaded < capacity) {
+            qint64 got = 0;
+            if (Result read = source.read(data + loaded, capacity - loaded, got); !read) {
+                failure = read;
+                return false;
+            }
+            if (got == 0) {
+                atEof = true;
+                if (Result finished = source.finish(); !finished) {
+                    failure = finished;
+                    return false;
+                }
+            }
+            loaded += got;
+        }
+        std::memset(data + loaded, 0, 4);
+        return true;
+    }
+    // The end of the text shown to the grammar, from what the window holds.
+    bool settle()
+    {
+        for (;;) {
+            if (!atEof && std::memchr(data, 0, size_t(loaded))) {
+                // The text ends at that zero; only the file's last byte still matters.
+                char last = data[loaded - 1];
+                qint64 rest = 0;
+                char scratch[4096];
+                for (;;) {
+                    qint64 got = 0;
+                    if (Result read = source.read(scratch, sizeof scratch, got); !read) {
+                        failure = read;
+                        return false;
+                    }
+                    if (got == 0)
+                        break;
+                    last = scratch[got - 1];
+                    rest += got;
+                }
+                if (Result finished = source.finish(); !finished) {
+                    failure = finished;
+                    return false;
+                }
+                atEof = true;
+                final = true;
+                fileSize = base + loaded + rest;
+                endch = last;
+                if (rest == 0)
+                    data[loaded - 1] = 0;
+                end = static_cast<char*>(std::memchr(data, 0, size_t(loaded)));
+                return true;
+            }
+            if (atEof) {
+                final = true;
+                fileSize = base + loaded;
+                if (loaded > 0) {
+                    endch = data[loaded - 1];
+                    data[loaded - 1] = 0;
+                }
+                end = static_cast<char*>(std::memchr(data, 0, size_t(loaded) + 1));
+                return true;
+            }
+            // Up to the last '>' before the window's last byte, which may be the file's last.
+            for (char* p = data + loaded - 2; p >= data; --p)
+                if (*p == '>') {
+                    end = p + 1;
+                    hidden = *end;
+                    hiding = true;
+                    *end = 0;
+                    return true;
+                }
+            if (!load())
+                return false;
+        }
+    }
+    // Moves the window on to start at `s` (kept bytes before it are taken along) and reads more.
+    bool refill(char*& s)
+    {
+        if (hiding) {
+            *end = hidden;
+            hiding = false;
+        }
+        const qint64 drop = s - data;
+        if (keeping && partBegin < base + drop)
+            kept.append(data + std::max<qint64>(partBegin - base, 0), qsizetype(base + drop - std::max(partBegin, base)));
+        std::memmove(data, s, size_t(loaded - drop));
+        loaded -= drop;
+        base += drop;
+        const bool ok = load() && settle();
+        s = data; // the window may have moved in memory
+        return ok;
+    }
+
+    std::string_view openName() const { return std::string_view(openNames).substr(openStarts.back()); }
     void opened(const char* tagBegin, std::string_view name)
     {
-        if (open.empty()) {
+        if (openStarts.empty()) {
             topLevelElement = true;
             if (scl == SclState::Before && name == "SCL")
                 scl = SclState::Inside;
-        } else if (open.size() == 1 && scl == SclState::Inside) {
+        } else if (openStarts.size() == 1 && scl == SclState::Inside) {
+            inPart = true;
             if (name == "IED")
-                current = &layout.ieds.emplace_back();
-            else if (name == "DataTypeTemplates" && !layout.dataTypeTemplates.found() && !current)
-                current = &layout.dataTypeTemplates;
-            else if (name == "Communication" && !layout.communication.found() && !current)
-                current = &layout.communication;
+                part = SclPart::Ied;
+            else if (name == "DataTypeTemplates" && !templatesSeen)
+                part = SclPart::DataTypeTemplates, templatesSeen = true;
+            else if (name == "Communication" && !communicationSeen)
+                part = SclPart::Communication, communicationSeen = true;
             else
-                current = nullptr;
-            if (current)
-                current->begin = size_t(tagBegin - data);
+                inPart = false;
+            partBegin = base + (tagBegin - data);
         }
-        open.push_back(name);
-    }
-    // An element inside SCL never ends on the buffer's last byte: SCL's end tag follows it.
-    void closed(const char* after, const char* startTagEnd = nullptr)
-    {
-        open.pop_back();
-        if (open.size() == 1 && current) {
-            if (startTagEnd)
-                current->startTagEnd = size_t(startTagEnd - data);
-            current->end = size_t(after - data);
-            current = nullptr;
-        } else if (open.empty() && scl == SclState::Inside) {
-            scl = SclState::Done;
-        }
+        openStarts.push_back(openNames.size());
+        openNames.append(name);
     }
     void startTagDone(const char* after)
     {
-        if (open.size() == 2 && current)
-            current->startTagEnd = size_t(after - data);
+        if (openStarts.size() != 2 || !inPart)
+            return;
+        const char* tag = data + (partBegin - base);
+        keeping = handler.keep(part, std::string_view(tag, size_t(after - tag)));
+        kept.clear();
+    }
+    // An element inside SCL never ends on the file's last byte: SCL's end tag follows it.
+    void closed(const char* after, const char* startTagEnd = nullptr)
+    {
+        if (startTagEnd)
+            startTagDone(startTagEnd);
+        openNames.resize(openStarts.back());
+        openStarts.pop_back();
+        if (openStarts.size() == 1 && inPart) {
+            inPart = false;
+            if (!keeping)
+                return;
+            keeping = false;
+            const qint64 from = std::max(partBegin, base);
+            kept.append(data + (from - base), qsizetype(base + (after - data) - from));
+            if (Result taken = handler.take({part, std::move(kept), partBegin}); !taken)
+                failure = taken;
+            kept = QByteArray();
+        } else if (openStarts.empty() && scl == SclState::Inside) {
+            scl = SclState::Done;
+        }
     }
 
     bool parseTree(char* s);
+    bool parseMarkup(char*& s);
     bool parseElement(char*& s);
     bool parseEndTag(char*& s);
     bool parseQuestion(char*& s);
@@ -161,52 +344,91 @@ private:
 
 bool Scanner::parseTree(char* s)
 {
-    while (*s) {
-        if (*s == '<') {
-            ++s;
-        } else {
+    bool inText = false; // in text that is not only blanks, across a move of the window
+    for (;;) {
+        if (!failure.ok)
+            return false;
+        if (!*s) {
+            if (final)
+                break;
+            if (!refill(s)) // at the end shown: nothing before it is needed again
+                return false;
+            continue;
+        }
+        if (!inText && *s != '<') {
             char* mark = s;
             skipSpace(s);
             if (*s == '<' || !*s)
                 continue; // blanks between tags are no text
-            s = find(mark, '<');
+            s = mark;
+            inText = true;
+        }
+        if (inText) {
+            s = find(s, '<');
+            if (needMore) {
+                needMore = false;
+                if (!refill(s))
+                    return false;
+                continue;
+            }
+            inText = false;
             if (!*s)
                 break;
-            ++s;
-            if (!open.empty() && !*s)
+            if (!openStarts.empty() && !s[1]) {
+                ++s;
                 break;
+            }
         }
-        // after '<'
-        bool ok;
-        if (is(*s, startSymbol))
-            ok = parseElement(s);
-        else if (*s == '/')
-            ok = parseEndTag(s);
-        else if (*s == '?')
-            ok = parseQuestion(s);
-        else if (*s == '!')
-            ok = parseExclamation(s);
-        else if (*s == 0 && endch == '?')
-            ok = error(pugi::status_bad_pi, s);
-        else
-            ok = error(pugi::status_unrecognized_tag, s);
+        // s is at '<'
+        char* markup = s;
+        char* t = s + 1;
+        const bool ok = parseMarkup(t);
+        if (!final && (needMore || !ok)) {
+            // Cut by the window's end: again from its '<' with more of the file.
+            needMore = false;
+            result.status = pugi::status_ok;
+            s = markup;
+            if (!refill(s))
+                return false;
+            continue;
+        }
         if (!ok)
             return false;
+        s = t;
     }
-    if (!open.empty())
+    if (!openStarts.empty())
         return error(pugi::status_end_element_mismatch, s);
     return true;
 }
 
+// After '<'.
+bool Scanner::parseMarkup(char*& s)
+{
+    if (is(*s, startSymbol))
+        return parseElement(s);
+    if (*s == '/')
+        return parseEndTag(s);
+    if (*s == '?')
+        return parseQuestion(s);
+    if (*s == '!')
+        return parseExclamation(s);
+    if (*s == 0 && endch == '?')
+        return error(pugi::status_bad_pi, s);
+    return error(pugi::status_unrecognized_tag, s);
+}
+
+// The element counts as opened only once its start tag is complete, so that a start tag cut
+// by the window's end leaves nothing behind.
 bool Scanner::parseElement(char*& s)
 {
     const char* tagBegin = s - 1;
     char* name = s;
     while (is(*s, symbol))
         ++s;
-    opened(tagBegin, std::string_view(name, size_t(s - name)));
+    const std::string_view tagName(name, size_t(s - name));
     const char ch = *s++;
     if (ch == '>') {
+        opened(tagBegin, tagName);
         startTagDone(s);
         return true;
     }
@@ -214,12 +436,16 @@ bool Scanner::parseElement(char*& s)
         if (!endsWith(*s, '>'))
             return error(pugi::status_bad_start_element, s);
         s += (*s == '>');
+        opened(tagBegin, tagName);
         closed(s, s);
         return true;
     }
     if (ch == 0) {
         --s;
-        return endch != '>' ? error(pugi::status_bad_start_element, s) : true; // left open: refused at the end
+        if (endch != '>')
+            return error(pugi::status_bad_start_element, s);
+        opened(tagBegin, tagName);
+        return true; // left open: refused at the end
     }
     if (!is(ch, space))
         return error(pugi::status_bad_start_element, s);
@@ -249,19 +475,23 @@ bool Scanner::parseElement(char*& s)
             ++s;
             if (*s == '>') {
                 ++s;
+                opened(tagBegin, tagName);
                 closed(s, s);
                 return true;
             }
             if (*s == 0 && endch == '>') {
+                opened(tagBegin, tagName);
                 closed(s, s);
                 return true;
             }
             return error(pugi::status_bad_start_element, s);
         } else if (*s == '>') {
             ++s;
+            opened(tagBegin, tagName);
             startTagDone(s);
             return true;
         } else if (*s == 0 && endch == '>') {
+            opened(tagBegin, tagName);
             return true; // left open: refused at the end
         } else {
             return error(pugi::status_bad_start_element, s);
@@ -273,9 +503,9 @@ bool Scanner::parseEndTag(char*& s)
 {
     ++s;
     char* mark = s;
-    if (open.empty())
+    if (openStarts.empty())
         return error(pugi::status_end_element_mismatch, mark);
-    const std::string_view name = open.back();
+    const std::string_view name = openName();
     size_t i = 0;
     for (; is(*s, symbol); ++s, ++i)
         if (i >= name.size() || *s != name[i])
@@ -341,7 +571,7 @@ bool Scanner::parseExclamation(char*& s)
     }
     if (std::strncmp(s, "DOCTYP", 6) == 0 && endsWith(s[6], 'E')) {
         s -= 2;
-        if (!open.empty())
+        if (!openStarts.empty())
             return error(pugi::status_bad_doctype, s);
         s = doctypeGroup(s);
         if (!s)
@@ -491,9 +721,74 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lower)
     return true;
 }
 
-} // namespace
+// Reads a file in pieces through the file seam's checked reader.
+class FileSource : public SclSource {
+public:
+    FileSource(const QString& filePath, qint64 maxBytes, const char* kind)
+        : path(filePath)
+        , reader(filePath, {maxBytes, kind})
+    {
+    }
+    Result read(char* into, qint64 most, qint64& got) override
+    {
+        got = 0;
+        if (!opened) {
+            opened = true;
+            if (Result open = reader.open(); !open)
+                return open;
+        }
+        return reader.read(into, most, got);
+    }
+    Result finish() override { return reader.finish(); }
+    qint64 lineAt(qint64 offset) override
+    {
+        qint64 line = 1;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return line;
+        std::vector<char> chunk(size_t(64) << 10);
+        for (qint64 done = 0; done < offset;) {
+            const qint64 n = file.read(chunk.data(), std::min<qint64>(qint64(chunk.size()), offset - done));
+            if (n <= 0)
+                break;
+            line += std::count(chunk.data(), chunk.data() + n, '\n');
+            done += n;
+        }
+        return line;
+    }
 
-SclLayout scanSclLayout(char* data, size_t size) { return Scanner(data, size).run(); }
+private:
+    QString path;
+    PieceReader reader;
+    bool opened = false;
+};
+
+class MemorySource : public SclSource {
+public:
+    explicit MemorySource(const QByteArray& bytes)
+        : data(bytes)
+    {
+    }
+    Result read(char* into, qint64 most, qint64& got) override
+    {
+        got = std::min(most, qint64(data.size()) - done);
+        std::memcpy(into, data.constData() + done, size_t(got));
+        done += got;
+        return Result::success();
+    }
+    Result finish() override { return Result::success(); }
+    qint64 lineAt(qint64 offset) override
+    {
+        const qint64 upTo = std::clamp<qint64>(offset, 0, data.size());
+        return 1 + std::count(data.constData(), data.constData() + upTo, '\n');
+    }
+
+private:
+    const QByteArray& data;
+    qint64 done = 0;
+};
+
+} // namespace
 
 pugi::xml_encoding detectXmlEncoding(const char* text, size_t size)
 {
@@ -526,11 +821,30 @@ pugi::xml_encoding detectXmlEncoding(const char* text, size_t size)
     return pugi::encoding_utf8;
 }
 
-pugi::xml_parse_result parseSclElement(char* data, const SclElementRange& range, pugi::xml_document& doc)
+std::unique_ptr<SclSource> sclFileSource(const QString& path, qint64 maxBytes, const char* kind)
+{
+    return std::make_unique<FileSource>(path, maxBytes, kind);
+}
+
+std::unique_ptr<SclSource> sclMemorySource(const QByteArray& data) { return std::make_unique<MemorySource>(data); }
+
+SclScanOutcome scanScl(SclSource& source, const QString& path, const SclScanHandler& handler)
+{
+    return Scanner(source, path, handler).run();
+}
+
+pugi::xml_parse_result parseSclElement(SclElementText& element, pugi::xml_document& doc)
 {
     pugi::xml_parse_result parsed
-        = doc.load_buffer_inplace(data + range.begin, range.end - range.begin, sclParseFlags, pugi::encoding_utf8);
+        = doc.load_buffer_inplace(element.bytes.data(), size_t(element.bytes.size()), sclParseFlags, pugi::encoding_utf8);
     if (!parsed)
-        parsed.offset += ptrdiff_t(range.begin);
+        parsed.offset += ptrdiff_t(element.offset);
     return parsed;
 }
+
+Result sclParseError(const QString& path, const pugi::xml_parse_result& result, SclSource& source)
+{
+    return xmlParseErrorOnLine(path, result, source.lineAt(qint64(result.offset < 0 ? 0 : result.offset)));
+}
+
+void setSclScanPieceForTests(qint64 bytes) { pieceForTests() = bytes; }
