@@ -32,8 +32,6 @@ CurlHttpClient::CurlHttpClient(int connectMs, int totalMs)
     : connectTimeoutMs(connectMs)
     , totalTimeoutMs(totalMs)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 HttpClient::Reply CurlHttpClient::get(const QString& url, const QList<QByteArray>& headers)
@@ -43,6 +41,10 @@ HttpClient::Reply CurlHttpClient::get(const QString& url, const QList<QByteArray
         reply.error = QStringLiteral("aborted");
         return reply;
     }
+    // At the first request, not at start: it sets up the TLS libraries, which a run without a
+    // version check never needs.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         reply.error = QStringLiteral("cannot start an HTTP request");
