@@ -84,7 +84,8 @@ set(CPACK_PACKAGE_FILE_NAME "swquelmor-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESS
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/CPackPerGenerator.cmake")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin")
+# libcurl is opened while the program runs, so the library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/packaging/postinst")
 include(CPack)

@@ -49,7 +49,6 @@ MainWindow::MainWindow(AppContext& appContext, const QString& programFolder)
     // Every window of the program, dialogs and message boxes included, fits the free screen area.
     QCoreApplication::instance()->installEventFilter(new WindowFitter(this));
     setUp(programFolder);
-    createWindows();
 }
 
 MainWindow::~MainWindow() = default;
@@ -93,8 +92,21 @@ void MainWindow::setUp(const QString& programFolder)
     retranslate();
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    // The other windows are built once the main window is on the screen, so that it shows
+    // without waiting for them; a click that needs one before builds them at once.
+    if (event->type() == QEvent::Paint && !windowsRequested) {
+        windowsRequested = true;
+        QTimer::singleShot(0, this, &MainWindow::createWindows);
+    }
+    return QWidget::event(event);
+}
+
 void MainWindow::createWindows()
 {
+    if (newConfigurationDialog)
+        return;
     // In this order: each window takes its texts from the table when it is created.
     newConfigurationDialog = new NewConfigurationDialog(context, this);
     openConfigurationDialog = new OpenConfigurationDialog(context, this);
@@ -278,6 +290,7 @@ void MainWindow::saveSettings()
 void MainWindow::retranslateAllWindows()
 {
     // Every window in a fixed order: main, New, Open, options, update, communication, access.
+    createWindows();
     retranslate();
     newConfigurationDialog->retranslate();
     openConfigurationDialog->retranslate();
@@ -287,10 +300,15 @@ void MainWindow::retranslateAllWindows()
     accessDialog->retranslate();
 }
 
-void MainWindow::onAboutClicked() { aboutDialog->exec(); }
+void MainWindow::onAboutClicked()
+{
+    createWindows();
+    aboutDialog->exec();
+}
 
 void MainWindow::onOptionsClicked()
 {
+    createWindows();
     // The options window has written its choices into the program state on OK.
     if (optionsDialog->exec() == QDialog::Accepted) {
         saveSettings();
@@ -300,6 +318,7 @@ void MainWindow::onOptionsClicked()
 
 bool MainWindow::requireConfiguration()
 {
+    createWindows();
     if (context.state.hasConfiguration())
         return true;
     context.error(Text::ErrorNoConfiguration);
@@ -346,6 +365,7 @@ void MainWindow::onUpdateDeviceClicked()
 
 void MainWindow::onNewClicked()
 {
+    createWindows();
     // The dialog makes the new configuration active itself.
     if (newConfigurationDialog->exec() == QDialog::Accepted)
         refreshConfigurationLabel();
@@ -353,6 +373,7 @@ void MainWindow::onNewClicked()
 
 void MainWindow::onOpenClicked()
 {
+    createWindows();
     if (openConfigurationDialog->exec() == QDialog::Accepted) {
         openConfiguration(context.state, openConfigurationDialog->configurationName);
         refreshConfigurationLabel();
@@ -421,7 +442,7 @@ void MainWindow::onVersionChecked(bool newer)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The updater is never stopped; the engineer only decides whether to leave it alone.
-    if (updateDialog->updaterRunning()
+    if (updateDialog && updateDialog->updaterRunning()
         && !context.platform.messages->askYesNoDefaultNo(context.texts[Text::QuestionQuitWhileUpdating])) {
         event->ignore();
         return;

@@ -39,10 +39,12 @@ public:
     UpdateChoices& rememberedUpdateChoices() { return updateChoices; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void setUp(const QString& programFolder);
+    // Creates the other windows unless they are there already.
     void createWindows();
     void buildLayout();
     // The panels of the window, top to bottom: the active configuration, the four steps with
@@ -98,6 +100,7 @@ private:
     QLabel* makerLabel = nullptr;
 
     // The other windows, created once in createWindows() and owned as children.
+    bool windowsRequested = false;
     NewConfigurationDialog* newConfigurationDialog = nullptr;
     OpenConfigurationDialog* openConfigurationDialog = nullptr;
     AboutDialog* aboutDialog = nullptr;

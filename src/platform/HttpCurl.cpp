@@ -1,9 +1,54 @@
 #include "platform/HttpCurl.h"
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <memory>
-#include <mutex>
 
 namespace {
+
+// libcurl and the TLS libraries it pulls in are loaded at the first request, not at start: they
+// are half again the memory of the window's own start-up, and a run without a version check
+// never needs them.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    bool loaded = false;
+};
+
+template <typename F> void resolve(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// Null when the library or one of its functions is missing.
+const Curl* curlLibrary()
+{
+    static const Curl curl = [] {
+        Curl c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return c;
+        resolve(library, "curl_global_init", c.globalInit);
+        resolve(library, "curl_easy_init", c.easyInit);
+        resolve(library, "curl_easy_setopt", c.easySetopt);
+        resolve(library, "curl_easy_perform", c.easyPerform);
+        resolve(library, "curl_easy_cleanup", c.easyCleanup);
+        resolve(library, "curl_easy_strerror", c.easyStrerror);
+        resolve(library, "curl_slist_append", c.slistAppend);
+        resolve(library, "curl_slist_free_all", c.slistFreeAll);
+        c.loaded = c.globalInit && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup && c.easyStrerror && c.slistAppend
+            && c.slistFreeAll;
+        if (c.loaded)
+            c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return curl.loaded ? &curl : nullptr;
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
@@ -22,8 +67,9 @@ int abortWhenAsked(void* aborted, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const Curl* lib;
+    void operator()(CURL* curl) const { lib->easyCleanup(curl); }
+    void operator()(curl_slist* list) const { lib->slistFreeAll(list); }
 };
 
 } // namespace
@@ -32,8 +78,6 @@ CurlHttpClient::CurlHttpClient(int connectMs, int totalMs)
     : connectTimeoutMs(connectMs)
     , totalTimeoutMs(totalMs)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 HttpClient::Reply CurlHttpClient::get(const QString& url, const QList<QByteArray>& headers)
@@ -43,15 +87,20 @@ HttpClient::Reply CurlHttpClient::get(const QString& url, const QList<QByteArray
         reply.error = QStringLiteral("aborted");
         return reply;
     }
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const Curl* lib = curlLibrary();
+    if (!lib) {
+        reply.error = QStringLiteral("cannot load libcurl");
+        return reply;
+    }
+    std::unique_ptr<CURL, CurlDeleter> curl(lib->easyInit(), CurlDeleter{lib});
     if (!curl) {
         reply.error = QStringLiteral("cannot start an HTTP request");
         return reply;
     }
-    std::unique_ptr<curl_slist, CurlDeleter> headerList;
+    std::unique_ptr<curl_slist, CurlDeleter> headerList(nullptr, CurlDeleter{lib});
     for (const QByteArray& header : headers) {
         // On failure the list so far stays with its owner.
-        curl_slist* extended = curl_slist_append(headerList.get(), header.constData());
+        curl_slist* extended = lib->slistAppend(headerList.get(), header.constData());
         if (!extended) {
             reply.error = QStringLiteral("out of memory");
             return reply;
@@ -62,28 +111,28 @@ HttpClient::Reply CurlHttpClient::get(const QString& url, const QList<QByteArray
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray address = url.toUtf8();
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, address.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(c, CURLOPT_URL, address.constData());
+    lib->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(c, CURLOPT_HTTPGET, 1L);
+    lib->easySetopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    lib->easySetopt(c, CURLOPT_HTTPHEADER, headerList.get());
+    lib->easySetopt(c, CURLOPT_FAILONERROR, 1L);
+    lib->easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
+    lib->easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs));
+    lib->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
     // A proxy from the environment is fine for the maker's site, never for this machine itself.
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &abortWhenAsked);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &aborted);
+    lib->easySetopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    lib->easySetopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
+    lib->easySetopt(c, CURLOPT_WRITEDATA, &reply.body);
+    lib->easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(c, CURLOPT_XFERINFOFUNCTION, &abortWhenAsked);
+    lib->easySetopt(c, CURLOPT_XFERINFODATA, &aborted);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = lib->easyPerform(c);
     if (code != CURLE_OK) {
         reply.body.clear();
-        reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        reply.error = QString::fromUtf8(errorText[0] ? errorText : lib->easyStrerror(code));
         return reply;
     }
     reply.ok = true;

@@ -18,6 +18,8 @@ struct ProgramRun : WindowFixture {
         , mainWindow(std::make_unique<MainWindow>(context, programFolder))
     {
         EXPECT_TRUE(showExposed(mainWindow.get()));
+        // The other windows are built once the main window is on the screen.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return mainWindow->findChild<QDialog*>() != nullptr; }));
     }
     QString label(const char* name) const { return labelText(mainWindow.get(), name); }
     void click(const char* name) const { ::click(mainWindow.get(), name); }
