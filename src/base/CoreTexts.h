@@ -234,5 +234,6 @@ inline constexpr int coreMessages[] = {
     ImpactLineMember,
     ImpactNoMember,
     ErrorIedNotInFile,
+    ErrorPlacementPastEnd,
 };
 } // namespace Text

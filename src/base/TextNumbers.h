@@ -526,5 +526,13 @@ enum : int {
     UpdateToModel = 2044,
     UpdateToModelHint = 2045,
     UpdateToModelNothing = 2046,
+    // Placement help of the access window: the chosen rows get the next free positions.
+    PlaceCaption = 2400,
+    PlaceHint = 2401,
+    PlaceWindow = 2402,
+    PlaceFrom = 2403,
+    PlacePackBooleans = 2404,
+    PlaceNothingChosen = 2405,
+    ErrorPlacementPastEnd = 2406, // the entries
 };
 } // namespace Text

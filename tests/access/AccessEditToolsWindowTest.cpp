@@ -1,7 +1,10 @@
 #include "access/AccessRun.h"
 #include "access/core/DataArray.h"
 #include "access/gui/DataArrayPage.h"
+#include "support/WindowChecks.h"
 #include <QAction>
+#include <QLabel>
+#include <QSpinBox>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -45,6 +48,17 @@ struct EditRun : AccessRun {
     {
         auto* tabs = find<QTabWidget>("PC_Access");
         tabs->setCurrentWidget(tabs->findChild<QWidget*>(name));
+    }
+    QColor arrayColour(int position) const { return arrayCell(position).data(Qt::BackgroundRole).value<QColor>(); }
+    // Place... from `from`; false when no dialog came.
+    bool place(int from) const
+    {
+        return inNextDialog([this] { click("Btn_Place"); },
+            [from](QDialog* dialog) {
+                EXPECT_EQ(unseenParts(dialog), QStringList());
+                child<QSpinBox>(dialog, "E_PlaceFrom")->setValue(from);
+                ::click(dialog, "Btn_OK");
+            });
     }
 };
 
@@ -402,4 +416,69 @@ TEST(AccessEditTools, FirstOkOfANewRowPasses)
     EXPECT_TRUE(run.fakes.messages.shown.empty()) << run.fakes.messages.texts("error").join('\n').toStdString();
     EXPECT_FALSE(run.window->isVisible());
     EXPECT_TRUE(readTestFile(run.paths().accessFile()).contains("MoltFact=\"None\""));
+}
+
+TEST(AccessEditTools, PlaceGivesTheSelectedRowsFreePositionsShownOnThePageAndUndone)
+{
+    EditRun run;
+    run.start();
+    run.addValid(leafF, "10", "first");
+    run.addValid(leafQ, "20", "second"); // not chosen: stays on 20-23
+    run.addValid(leafF, "30", "third");
+    const StringGrid& vars = run.cells("ACG_DA");
+    QItemSelectionModel* selection = run.vars()->selectionModel();
+    selection->clearSelection();
+    for (int row : {1, 3})
+        selection->select(run.vars()->model()->index(GridModel::viewRow(row), VariableColumn::Mnemonic),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    run.fakes.messages.shown.clear();
+    ASSERT_TRUE(run.place(18));
+    EXPECT_EQ(column(vars, VariableColumn::Position), QStringList({"24", "20", "28"}));
+    EXPECT_EQ(run.currentPage(), "TS_DataArray");
+    EXPECT_EQ(run.arrayColour(10), DataArrayModel::colourOf(Occupancy::Free));
+    EXPECT_EQ(run.arrayColour(24), DataArrayModel::colourOf(Occupancy::Variable));
+    EXPECT_EQ(run.arrayCell(28).data(Qt::ToolTipRole).toString(), "Position 28\nVariables row 3");
+    EXPECT_TRUE(run.find<QLabel>("L_DataArraySummary")->text().isEmpty()) << "no overlap";
+    EXPECT_TRUE(run.fakes.messages.shown.empty());
+
+    run.click("Btn_Undo");
+    EXPECT_EQ(column(vars, VariableColumn::Position), QStringList({"10", "20", "30"}));
+    run.showPage("TS_DataArray");
+    EXPECT_EQ(run.arrayColour(10), DataArrayModel::colourOf(Occupancy::Variable));
+    EXPECT_EQ(run.arrayColour(24), DataArrayModel::colourOf(Occupancy::Free));
+    EXPECT_FALSE(run.find<QPushButton>("Btn_Undo")->isEnabled());
+}
+
+TEST(AccessEditTools, PlaceTakesADataSetsMembersAndNamesTheRowsThatDoNotFit)
+{
+    EditRun run;
+    run.start();
+    run.add(dataSet1); // Quality, Timestamp, VisString255: 4, 1 and 1 bytes on the page
+    GridView* sets = run.grid("ACG_DataSet");
+    AccessRun::clickCell(sets, DataSetColumn::Mnemonic, 1);
+    const QStringList before = column(run.cells("ACG_DS_Vars"), MemberColumn::Position);
+
+    ASSERT_TRUE(run.place(100));
+    EXPECT_EQ(column(run.cells("ACG_DS_Vars"), MemberColumn::Position), QStringList({"100", "104", "105"}));
+    EXPECT_EQ(run.arrayColour(105), DataArrayModel::colourOf(Occupancy::Member));
+    EXPECT_EQ(run.arrayColour(106), DataArrayModel::colourOf(Occupancy::Free));
+    run.click("Btn_Undo");
+    AccessRun::clickCell(sets, DataSetColumn::Mnemonic, 1);
+    EXPECT_EQ(column(run.cells("ACG_DS_Vars"), MemberColumn::Position), before);
+
+    // A FLOAT32 from 1397 finds no room: it keeps its place, and the engineer is told.
+    run.showPage("TS_Variables");
+    run.addValid(leafF, "10");
+    AccessRun::clickCell(run.vars(), VariableColumn::Mnemonic, 1);
+    ASSERT_TRUE(run.place(1397));
+    EXPECT_EQ(run.cells("ACG_DA").cell(VariableColumn::Position, 1), "10");
+    EXPECT_EQ(run.fakes.messages.texts("warning"),
+        QStringList({"These entries do not fit before the end of the internal data array and keep their places: "
+                     "Variables row 1"}));
+
+    // Nothing to place on the data array page: said, and no dialog.
+    run.showPage("TS_DataArray");
+    EXPECT_FALSE(run.place(0));
+    EXPECT_EQ(run.fakes.messages.texts("information").size(), 1);
 }

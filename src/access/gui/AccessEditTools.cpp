@@ -4,6 +4,7 @@
 #include "base/gui/AppContext.h"
 #include "access/core/AccessModelCheck.h"
 #include "access/core/AccessValidation.h"
+#include "access/core/Placement.h"
 #include "access/gui/DataArrayPage.h"
 #include "access/gui/GridFill.h"
 #include "access/gui/GridView.h"
@@ -35,6 +36,7 @@ AccessEditTools::AccessEditTools(
         return b;
     };
     m_modelButton = button("Btn_UpdateToModel");
+    m_placeButton = button("Btn_Place");
     m_undoButton = button("Btn_Undo");
     m_exportButton = button("Btn_ExportCsv");
     m_importButton = button("Btn_ImportCsv");
@@ -45,6 +47,7 @@ AccessEditTools::AccessEditTools(
 
     connect(m_undoButton, &QPushButton::clicked, this, &AccessEditTools::undo);
     connect(m_modelButton, &QPushButton::clicked, this, &AccessEditTools::updateSelectedRowsToModel);
+    connect(m_placeButton, &QPushButton::clicked, this, &AccessEditTools::placeSelectedRows);
     connect(this, &AccessEditTools::rowsChanged, this, &AccessEditTools::markModelMismatches);
     // The Index is the only cell of a row's model that the engineer types.
     connect(grids.variables->gridModel(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
@@ -84,6 +87,8 @@ void AccessEditTools::retranslate()
         fill->setText(t[Text::FillDown]);
     m_modelButton->setText(t[Text::UpdateToModel]);
     m_modelButton->setToolTip(t[Text::UpdateToModelHint]);
+    m_placeButton->setText(t[Text::PlaceCaption]);
+    m_placeButton->setToolTip(t[Text::PlaceHint]);
     m_page->retranslate();
 }
 
@@ -150,6 +155,59 @@ void AccessEditTools::updateSelectedRowsToModel()
     m_removals.push(std::move(update));
     m_undoButton->setEnabled(true);
     emit rowsChanged();
+}
+
+std::vector<ArrayUser> AccessEditTools::rowsToPlace() const
+{
+    std::vector<ArrayUser> users;
+    QWidget* page = m_tabs->currentWidget();
+    if (page->isAncestorOf(m_grids.variables)) {
+        for (int row : selectedRows(m_grids.variables))
+            users.push_back({ArrayUser::Variable, row, 0});
+    } else if (page->isAncestorOf(m_grids.dataSets)) {
+        const int shown = m_grids.dataSets->currentRow();
+        if (shown >= 1 && m_grids.members->selectionModel()->hasSelection()) {
+            for (int member : selectedRows(m_grids.members))
+                users.push_back({ArrayUser::Member, shown, member});
+            return users;
+        }
+        for (int row : selectedRows(m_grids.dataSets))
+            if (row >= 1 && row <= static_cast<int>(m_access.dataSets.size()))
+                for (size_t member = 1; member <= m_access.dataSets[static_cast<size_t>(row - 1)]->members.size(); ++member)
+                    users.push_back({ArrayUser::Member, row, static_cast<int>(member)});
+    }
+    return users;
+}
+
+void AccessEditTools::placeSelectedRows()
+{
+    const std::vector<ArrayUser> users = rowsToPlace();
+    const TextTable& t = m_context.texts;
+    if (users.empty()) {
+        m_context.platform.messages->Information(t[Text::PlaceNothingChosen]);
+        return;
+    }
+    const std::optional<PlacementDialog::Choice> choice = PlacementDialog::ask(t, m_placement, m_tabs->window());
+    if (!choice)
+        return;
+    m_placement = *choice;
+    const Placement placement = planPlacement(arrayEntries(m_access), users, choice->from, choice->packBooleans);
+    const int dataSetRow = m_grids.dataSets->currentRow();
+    Removal step = applyPlacement(m_access, placement);
+    if (!step.isEmpty()) {
+        m_removals.push(std::move(step));
+        m_undoButton->setEnabled(true);
+        emit rowsChanged();
+        // The data set row stays chosen, its members shown with their new places.
+        if (dataSetRow >= 1)
+            m_grids.dataSets->setCurrent(DataSetColumn::Index, dataSetRow);
+    }
+    if (m_tabs->currentWidget() == m_page)
+        m_page->recompute();
+    else
+        m_tabs->setCurrentWidget(m_page); // computed again as it is shown
+    if (const Result fitted = notPlacedMessage(placement, t); !fitted.ok)
+        m_context.platform.messages->warning(t.message(fitted));
 }
 
 bool AccessEditTools::mayDiscard()

@@ -1,6 +1,7 @@
 #pragma once
 #include "access/core/AccessEdits.h"
 #include "access/core/DataArray.h"
+#include "access/gui/PlacementDialog.h"
 #include <QObject>
 #include <map>
 
@@ -17,7 +18,8 @@ class QTabWidget;
 // Fill down, the update of data sets stored the earlier way, the question before changes are
 // discarded, the warning before overlapping entries are saved, the focus on the cell a
 // validation error names, and the variable rows that their IED's current model refuses: marked,
-// with Update to Model (bType and fc of the model, undone with Undo as a removal is).
+// with Update to Model (bType and fc of the model, undone with Undo as a removal is), and
+// Place..., which gives the selected rows the next free positions of the data array.
 class AccessEditTools : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,10 @@ public:
     // Gives the selected variable rows (the current row when none is selected) the bType and fc
     // of their IED's model, where the model holds the reference with another bType or fc.
     void updateSelectedRowsToModel();
+    // Asks from which position, then places the selected variable rows, or the selected members
+    // (all members of the selected data set rows when no member is selected), shows the result on
+    // the "Data array" page and names the rows that did not fit. Undo takes it back.
+    void placeSelectedRows();
 
 signals:
     // Rows were removed, brought back or imported: the grids must be shown again.
@@ -60,6 +66,7 @@ private:
     void showUpdateButton();
     void showEntry(const ArrayUser& user);
     std::vector<int> selectedRows(GridView* grid) const;
+    std::vector<ArrayUser> rowsToPlace() const;
 
     AccessList& m_access;
     AppContext& m_context;
@@ -72,6 +79,8 @@ private:
     QPushButton* m_undoButton;
     QPushButton* m_updateButton; // Update Data Sets
     QPushButton* m_modelButton; // Update to Model
+    QPushButton* m_placeButton;
+    PlacementDialog::Choice m_placement; // the last one, offered again
     // The model attribute of each marked row whose reference the model holds.
     std::map<int, const DataAttribute*> m_modelAttributes;
     RemovalHistory m_removals;
