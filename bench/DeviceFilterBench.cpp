@@ -2,10 +2,11 @@
 // typing a reference, from the key to the redrawn tree, and Escape back to the whole tree.
 // Baseline in the same run: the same filter done the plain way, setting the hidden state of
 // every node of the QTreeWidget on each keystroke. The file is made on first use (needs python3
-// and ../shared/tools/gen_scl.py); without them the benchmarks are skipped.
+// and ../shared/tools/gen_scl.py, see StationFile.h); without them the benchmarks are skipped.
 #include "scl/core/SclReader.h"
 #include "scl/gui/DeviceBrowser.h"
 #include "scl/gui/DeviceTree.h"
+#include "StationFile.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -20,12 +21,9 @@ namespace {
 Ied* bigDevice()
 {
     static const std::unique_ptr<Ied> device = []() -> std::unique_ptr<Ied> {
-        const QString file = QStringLiteral(SWQ_BENCH_DATA_DIR "/s100.scd");
-        if (!QFileInfo::exists(file) && QFileInfo::exists(QStringLiteral(SWQ_GEN_SCL)))
-            QProcess::execute(QStringLiteral("python3"),
-                {SWQ_GEN_SCL, file, "--target-mb", "100", "--lds", "8", "--lns-per-ld", "90", "--quiet"});
+        const QString file = stationFile();
         std::unique_ptr<Ied> d;
-        if (!QFileInfo::exists(file) || !readSclFile(file, {}, d))
+        if (file.isEmpty() || !readSclFile(file, {}, d))
             return nullptr;
         return d;
     }();
