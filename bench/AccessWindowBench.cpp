@@ -72,40 +72,6 @@ void Draw(QWidget* w)
     w->repaint();
 }
 
-int countAttributes(const DataAttribute& da)
-{
-    int nodes = 1;
-    for (const auto& c : da.attributes)
-        nodes += countAttributes(*c);
-    return nodes;
-}
-
-int countDataObjects(const DataObject& d)
-{
-    int nodes = 1;
-    for (const auto& s : d.dataObjects)
-        nodes += countDataObjects(*s);
-    for (const auto& a : d.attributes)
-        nodes += countAttributes(*a);
-    return nodes;
-}
-
-// The nodes of a device's tree: the device, its logical devices, logical nodes, data objects,
-// attributes and data sets.
-int countNodes(const Ied& device)
-{
-    int nodes = 1;
-    for (const auto& ld : device.logicalDevices) {
-        ++nodes;
-        for (const auto& ln : ld->logicalNodes) {
-            nodes += 1 + int(ln->dataSets.size());
-            for (const auto& d : ln->dataObjects)
-                nodes += countDataObjects(*d);
-        }
-    }
-    return nodes;
-}
-
 double residentMb()
 {
     std::ifstream status("/proc/self/status");
@@ -193,7 +159,7 @@ static void BM_Device_Tree(benchmark::State& state)
         Draw(project.deviceTree());
         state.ResumeTiming();
     }
-    state.counters["nodes"] = countNodes(bigDevice());
+    state.counters["nodes"] = countTreeNodes(bigDevice());
 }
 BENCHMARK(BM_Device_Tree)->Unit(benchmark::kMillisecond)->Iterations(5);
 

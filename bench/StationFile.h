@@ -1,4 +1,5 @@
 #pragma once
+#include "scl/core/DeviceModel.h"
 // The generated 100 MB station file the window benchmarks share (its first IED has about 90 000
 // tree nodes). gen_scl.py makes it on first use into the system's temporary folder, never into
 // the checkout, and later runs take it from there. Empty without python3 and the generator.
@@ -36,4 +37,38 @@ inline QString firstIedName(const QString& file)
         return {};
     const QRegularExpression ied(QStringLiteral("<IED\\s[^>]*\\bname=\"([^\"]*)\""));
     return ied.match(QString::fromUtf8(in.read(4 << 20))).captured(1);
+}
+
+inline int countAttributeNodes(const DataAttribute& da)
+{
+    int nodes = 1;
+    for (const auto& c : da.attributes)
+        nodes += countAttributeNodes(*c);
+    return nodes;
+}
+
+inline int countDataObjectNodes(const DataObject& d)
+{
+    int nodes = 1;
+    for (const auto& s : d.dataObjects)
+        nodes += countDataObjectNodes(*s);
+    for (const auto& a : d.attributes)
+        nodes += countAttributeNodes(*a);
+    return nodes;
+}
+
+// The nodes of a device's tree: the device, its logical devices, logical nodes, data objects,
+// attributes and data sets.
+inline int countTreeNodes(const Ied& device)
+{
+    int nodes = 1;
+    for (const auto& ld : device.logicalDevices) {
+        ++nodes;
+        for (const auto& ln : ld->logicalNodes) {
+            nodes += 1 + int(ln->dataSets.size());
+            for (const auto& d : ln->dataObjects)
+                nodes += countDataObjectNodes(*d);
+        }
+    }
+    return nodes;
 }
