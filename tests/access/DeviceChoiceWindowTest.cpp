@@ -197,6 +197,43 @@ TEST(DeviceChoiceWindow, FilterShowsMatchesWithTheirAncestorsAndEscapeClearsIt)
     EXPECT_EQ(run.node({"LD0", "LLN0", "DS1"}).data(Qt::ToolTipRole).toString(), "IED1LD0/LLN0.DS1");
 }
 
+// The filter changes which nodes are rows, not what the engineer did: a node opened by hand is
+// open again once the filter is cleared, a node the filter opened closes again, a match keeps
+// its own state, and the current node stays current (and described) while the filter hides it.
+TEST(DeviceChoiceWindow, FilterKeepsWhatTheEngineerOpenedAndTheCurrentNode)
+{
+    AccessRun run;
+    run.openActive();
+    run.importFile(run.sourceFile("A.icd", testScl("IED1")));
+    run.chooseDevice(0);
+    QTreeView* tree = run.deviceTree();
+    auto* filter = run.find<QLineEdit>("E_Filter");
+    auto* info = run.find<QLabel>("L_NodeInfo");
+    tree->expand(run.node({"LD0", "MMXU1", "TotW"}));
+    run.clickNode({"LD0", "MMXU1", "TotW", "mag"});
+    const QStringList opened = shownNodes(tree);
+    EXPECT_EQ(
+        opened, QStringList({"IED1", "LD0", "LLN0", "Beh", "DS1", "MMXU1", "TotW", "mag", "q", "t", "XCBR1", "Pos", "NamPlt"}));
+    const QString magInfo = "IED1LD0/MMXU1.TotW.mag  |  FC: MX  bType: Struct";
+
+    const std::pair<const char*, QStringList> cases[] = {
+        {"xcbr1.pos", {"IED1", "LD0", "XCBR1", "Pos"}},
+        {"xcbr1.pos.q", {"IED1", "LD0", "XCBR1", "Pos", "q"}},
+        {"totw", {"IED1", "LD0", "MMXU1", "TotW", "mag", "q", "t"}},
+        {"", opened},
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        filter->clear();
+        QTest::keyClicks(filter, typed);
+        EXPECT_EQ(shownNodes(tree), shown);
+        EXPECT_EQ(info->text(), magInfo);
+    }
+    ASSERT_TRUE(tree->currentIndex().isValid());
+    EXPECT_EQ(tree->currentIndex().data().toString(), "mag");
+    EXPECT_EQ(tree->currentIndex(), run.node({"LD0", "MMXU1", "TotW", "mag"}));
+}
+
 TEST(DeviceChoiceWindow, DoubleClickAddsAndAddVarSaysWhatToSelect)
 {
     AccessRun run;
