@@ -12,6 +12,7 @@
 #include "configuration/core/ConfigurationFolders.h"
 #include "scl/gui/DeviceBrowser.h"
 #include "StationFile.h"
+#include "scl/core/ModelCache.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -160,6 +161,7 @@ static void BM_Device_Tree(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["nodes"] = countTreeNodes(bigDevice());
+    state.counters["model_MB"] = double(estimatedModelBytes(bigDevice())) / 1e6;
 }
 BENCHMARK(BM_Device_Tree)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -251,7 +251,8 @@ void AccessDialog::showEvent(QShowEvent* event)
 void AccessDialog::done(int result)
 {
     QDialog::done(result);
-    // A station file's model is large; the cache keeps what the next showing needs.
+    // A station file's model is large: the cache keeps only small models for the next showing,
+    // and what the others took goes back to the system.
     clearTree();
     shownDevice = -1;
     selectedAttribute = nullptr;

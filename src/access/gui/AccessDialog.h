@@ -32,7 +32,7 @@ public:
     void reject() override;
 
     // Closes the window and lets go of the access list and its device models: the next showing
-    // loads them again, unchanged files from the cache of models.
+    // loads them again, unchanged files of small models from the cache of models.
     void done(int result) override;
 
 protected:
