@@ -9,6 +9,7 @@
 #include "access/core/PointList.h"
 #include "access/gui/DataArrayPage.h"
 #include <QApplication>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -172,7 +173,7 @@ void BM_DataArray_After_Edit(benchmark::State& state)
 }
 BENCHMARK(BM_DataArray_After_Edit)->Unit(benchmark::kMillisecond);
 
-// The same on the shown page: recomputed and painted.
+// The same on the page as the engineer sees it, shown and exposed: recomputed and painted.
 void BM_DataArray_Page_After_Edit(benchmark::State& state)
 {
     static ArrayProject p;
@@ -180,6 +181,10 @@ void BM_DataArray_Page_After_Edit(benchmark::State& state)
     DataArrayPage page(p.access, texts);
     page.resize(900, 700);
     page.show();
+    if (!QTest::qWaitForWindowExposed(&page)) {
+        state.SkipWithError("the page is not shown");
+        return;
+    }
     QApplication::processEvents();
     int i = 0;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The access window on a project that refers to a large SCD file: from show to a filled device
 // list (which reads the file), from choosing the device to a built and drawn tree, and the
-// SCL read alone. Baseline: a plain QTreeWidget with the same nodes, texts only.
+// SCL read alone. Baseline: a plain QTreeWidget with the same nodes, texts only. The resident
+// memory after the window closes is measured in a process of its own, started for it.
 #include "access/core/AccessFile.h"
 #include "access/core/Catalog.h"
 #include "fakes/FakePlatform.h"
@@ -9,36 +10,33 @@
 #include "access/gui/AccessDialog.h"
 #include "configuration/core/ConfigurationPaths.h"
 #include "configuration/core/ConfigurationFolders.h"
+#include "scl/gui/DeviceBrowser.h"
+#include "StationFile.h"
+#include "scl/core/ModelCache.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 namespace {
 
-// The generated 100 MB SCD, made on first use in the build folder.
 QString bigScd()
 {
-    static const QString path = [] {
-        const QString file = QStringLiteral(SWQ_BENCH_DATA_DIR "/s100.scd");
-        if (!QFileInfo::exists(file)) {
-            const std::string command
-                = "python3 '" SWQ_GEN_SCL "' '" + file.toStdString() + "' --target-mb 100 --lds 8 --lns-per-ld 90 --quiet";
-            if (std::system(command.c_str()) != 0)
-                qFatal("cannot generate %s", qPrintable(file));
-        }
-        return file;
-    }();
-    return path;
+    const QString file = stationFile();
+    if (file.isEmpty())
+        qFatal("cannot generate the station file (python3 and ../shared/tools/gen_scl.py make it)");
+    return file;
 }
 
 const Ied& bigDevice()
@@ -75,6 +73,15 @@ void Draw(QWidget* w)
     w->repaint();
 }
 
+double residentMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return double(std::stoll(line.substr(6))) / 1024;
+    return 0.0;
+}
+
 // A project P1 whose access file lists the big SCD, with the access window shown on it.
 struct BenchProject {
     QTemporaryDir dir;
@@ -85,7 +92,8 @@ struct BenchProject {
     std::unique_ptr<AccessDialog> window;
 
     QListWidget* deviceList() const { return window->findChild<QListWidget*>("LB_IEC_Devices"); }
-    QTreeWidget* deviceTree() const { return window->findChild<QTreeWidget*>("TV_IEC_Device"); }
+    QAbstractItemView* deviceTree() const { return window->findChild<QAbstractItemView*>("TV_IEC_Device"); }
+    DeviceBrowser* browser() const { return window->findChild<DeviceBrowser*>(); }
 
     BenchProject()
     {
@@ -96,7 +104,7 @@ struct BenchProject {
         QFile::link(bigScd(), joinPath(ConfigurationPaths(state.configurationFolder).catalogFolder(), "s100.scd"));
         AccessList list;
         auto device = std::make_unique<Ied>();
-        device->name = "first";
+        device->name = firstIedName(bigScd());
         device->fileName = "s100.scd";
         list.devices.push_back(std::move(device));
         saveAccessFile(list, configurationPaths(state).accessFile());
@@ -133,25 +141,27 @@ static void BM_Show_To_Filled_List(benchmark::State& state)
 }
 BENCHMARK(BM_Show_To_Filled_List)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Choosing the device to its tree built and drawn, the file already read.
+// Choosing the device to its tree built and drawn on the shown window, the file already read.
 static void BM_Device_Tree(benchmark::State& state)
 {
     BenchProject project;
     project.window->show();
+    if (!QTest::qWaitForWindowExposed(project.window.get()))
+        state.SkipWithError("the window is not shown");
     Draw(project.window.get());
-    int nodes = 0;
     for (auto _ : state) {
         project.deviceList()->setCurrentRow(0);
         Draw(project.deviceTree());
         state.PauseTiming();
-        nodes = 0;
-        for (QTreeWidgetItemIterator it(project.deviceTree()); *it; ++it)
-            ++nodes;
+        if (project.deviceTree()->model()->rowCount() != 1)
+            state.SkipWithError("no device tree shown");
         project.deviceList()->setCurrentRow(-1);
-        project.deviceTree()->clear();
+        project.browser()->clear();
+        Draw(project.deviceTree());
         state.ResumeTiming();
     }
-    state.counters["nodes"] = nodes;
+    state.counters["nodes"] = countTreeNodes(bigDevice());
+    state.counters["model_MB"] = double(estimatedModelBytes(bigDevice())) / 1e6;
 }
 BENCHMARK(BM_Device_Tree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -197,39 +207,60 @@ static void BM_Baseline_Plain_Tree(benchmark::State& state)
 }
 BENCHMARK(BM_Baseline_Plain_Tree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Resident memory before the window first opens, while it shows the device's tree, and after it
-// closes again (three times). Goal: after closing, within 50 MB of before.
-static void BM_Resident_Memory_After_Close(benchmark::State& state)
+// The child's part of the benchmark below, in a fresh process: resident memory before the
+// window first opens, the most while it shows the device's tree, and after it closed three times.
+constexpr const char* residentMemoryRun = "--resident-memory-run";
+
+int measureResidentMemory()
 {
-    const auto residentMb = [] {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmRSS:", 0) == 0)
-                return double(std::stoll(line.substr(6))) / 1024;
-        return 0.0;
-    };
     BenchProject project;
     const double before = residentMb();
     double open = 0;
+    for (int i = 0; i < 3; ++i) {
+        project.window->show();
+        if (!QTest::qWaitForWindowExposed(project.window.get()))
+            return 1;
+        project.deviceList()->setCurrentRow(0);
+        Draw(project.window.get());
+        open = std::max(open, residentMb());
+        project.window->reject();
+        QApplication::processEvents();
+    }
+    std::printf("%f %f %f\n", before, open, residentMb());
+    return 0;
+}
+
+// Goal: after closing, within 20 MB of before. Run in a process of its own, so that no other
+// benchmark's data (the device read for the plain tree) is resident before the window opens.
+static void BM_Resident_Memory_After_Close(benchmark::State& state)
+{
+    double before = 0, open = 0, after = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            project.window->show();
-            project.deviceList()->setCurrentRow(0);
-            Draw(project.window.get());
-            open = std::max(open, residentMb());
-            project.window->reject();
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(residentMemoryRun)});
+        const QList<QByteArray> figures
+            = run.waitForFinished(-1) ? run.readAllStandardOutput().simplified().split(' ') : QList<QByteArray>();
+        if (run.exitCode() != 0 || figures.size() != 3) {
+            state.SkipWithError("the measuring process failed");
+            return;
         }
+        before = figures[0].toDouble();
+        open = figures[1].toDouble();
+        after = figures[2].toDouble();
     }
     state.counters["before_MB"] = before;
     state.counters["open_MB"] = open;
-    state.counters["after_close_MB"] = residentMb();
-    state.counters["growth_MB"] = residentMb() - before;
+    state.counters["after_close_MB"] = after;
+    state.counters["growth_MB"] = after - before;
 }
 BENCHMARK(BM_Resident_Memory_After_Close)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], residentMemoryRun) == 0)
+        return measureResidentMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

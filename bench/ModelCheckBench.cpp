@@ -4,8 +4,9 @@
 // sets are that IED's own. Compared in the same run with the row checks that need no model
 // (the baseline). Cases:
 // - rowChecksBaseline: checkAccessRows() on the stored access list;
-// - modelCheckWarm: checkRowsAgainstCatalog() with the model in the cache, as the access
-//   window's OK and Step 4 find it after the window was shown;
+// - modelCheckWarm: checkRowsAgainstCatalog() as Step 4 runs it after the access window was
+//   shown; the model of this file is larger than what the cache keeps of idle models
+//   (ModelCache::defaultIdleBudget), so the file is read again, as it is in the program;
 // - checkConfigurationCold: the whole of `swquelmor-cli check` before its build (the 100 MB file
 //   read once, then every check), in a fresh cache each time;
 // - impactList: sclImpact() of replacing the catalog copy by the same file (parse included).

@@ -1,4 +1,7 @@
 #include "base/Memory.h"
+// Any C library header defines __GLIBC__ where the library is glibc; without one the test below
+// would always fail and the memory would never be handed back.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,7 +237,7 @@ TEST(AccessMapping, CancelDiscardsAndShowingResets)
     run.open();
     EXPECT_TRUE(run.cells("ACG_DA").isEmpty());
     EXPECT_EQ(run.deviceList()->count(), 0);
-    EXPECT_EQ(run.deviceTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(run.deviceTree()->model()->rowCount(), 0);
     EXPECT_EQ(run.grid("ACG_DataSet")->currentRow(), 0);
     EXPECT_EQ(run.find<QTabWidget>("PC_Access")->currentIndex(), 0);
     const AccessRun::Added added = run.addSelection(); // nothing is selected any more

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 // The access window of one project, driven through its named controls.
@@ -42,7 +42,7 @@ struct AccessRun : WindowFixture {
 
     // The device list and the device tree.
     QListWidget* deviceList() const { return find<QListWidget>("LB_IEC_Devices"); }
-    QTreeWidget* deviceTree() const { return find<QTreeWidget>("TV_IEC_Device"); }
+    QTreeView* deviceTree() const { return find<QTreeView>("TV_IEC_Device"); }
     QStringList deviceTexts() const
     {
         QStringList labels;
@@ -60,29 +60,30 @@ struct AccessRun : WindowFixture {
         QListWidget* list = deviceList();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
-    void clickNode(QTreeWidgetItem* node) const
+    void clickNode(const QModelIndex& node) const
     {
-        QTreeWidget* tree = deviceTree();
-        tree->scrollToItem(node);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        QTreeView* tree = deviceTree();
+        tree->scrollTo(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
     }
     // The node reached by following `path` from the shown device's root node.
-    QTreeWidgetItem* node(const QStringList& path) const
+    QModelIndex node(const QStringList& path) const
     {
-        QTreeWidgetItem* at = deviceTree()->topLevelItem(0);
+        const QAbstractItemModel* model = deviceTree()->model();
+        QModelIndex at = model->index(0, 0);
         for (const QString& step : path) {
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; at && i < at->childCount(); ++i)
-                if (at->child(i)->text(0) == step)
-                    next = at->child(i);
+            QModelIndex next;
+            for (int i = 0; at.isValid() && i < model->rowCount(at); ++i)
+                if (model->index(i, 0, at).data().toString() == step)
+                    next = model->index(i, 0, at);
             at = next;
         }
-        EXPECT_TRUE(at) << path.join('/').toStdString();
+        EXPECT_TRUE(at.isValid()) << path.join('/').toStdString();
         return at;
     }
     void clickNode(const QStringList& path) const
     {
-        if (QTreeWidgetItem* at = node(path))
+        if (const QModelIndex at = node(path); at.isValid())
             clickNode(at);
     }
     void add(const QStringList& path) const

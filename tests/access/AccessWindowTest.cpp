@@ -11,19 +11,22 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
 
-QTreeWidgetItem* childNode(QTreeWidgetItem* parent, const QString& text)
+QModelIndex childNode(const QModelIndex& parent, const QString& text)
 {
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    ADD_FAILURE() << "no node " << text.toStdString() << " under " << parent->text(0).toStdString();
-    return nullptr;
+    const QAbstractItemModel* model = parent.model();
+    for (int i = 0; model && i < model->rowCount(parent); ++i)
+        if (model->index(i, 0, parent).data().toString() == text)
+            return model->index(i, 0, parent);
+    ADD_FAILURE() << "no node " << text.toStdString() << " under " << parent.data().toString().toStdString();
+    return {};
 }
+
+QString textOf(const QModelIndex& node) { return node.data().toString(); }
 
 } // namespace
 
@@ -154,14 +157,14 @@ TEST(AccessWindow, RemovingTheFirstOfThreeRenumbersAndADeviceInUseStays)
     EXPECT_EQ(run.deviceList()->currentRow(), -1);
 
     run.chooseDevice(0);
-    ASSERT_EQ(run.deviceTree()->topLevelItemCount(), 1);
+    ASSERT_EQ(run.deviceTree()->model()->rowCount(), 1);
     run.click("Btn_Remove_IEC_Device");
     EXPECT_EQ(run.deviceTexts(), QStringList({"IED_B - B.icd", "IED_C - C.icd"}));
     EXPECT_EQ(column(run.cells("ACG_DA"), VariableColumn::Index), QStringList({"1", "0"}));
     EXPECT_EQ(column(run.cells("ACG_DataSet"), DataSetColumn::Index), QStringList({"1"}));
     EXPECT_EQ(run.grid("ACG_DA")->model()->index(0, VariableColumn::Index).data().toString(), "1");
     // The removed device's tree went with it; nothing is current.
-    EXPECT_EQ(run.deviceTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(run.deviceTree()->model()->rowCount(), 0);
     EXPECT_EQ(run.deviceList()->currentRow(), -1);
     EXPECT_EQ(run.deviceList()->currentItem(), nullptr);
     EXPECT_TRUE(QFile::exists(run.catalog() + "/A.icd"));
@@ -170,7 +173,7 @@ TEST(AccessWindow, RemovingTheFirstOfThreeRenumbersAndADeviceInUseStays)
     run.chooseDevice(0);
     run.click("Btn_Remove_IEC_Device");
     EXPECT_EQ(run.deviceTexts(), QStringList({"IED_B - B.icd", "IED_C - C.icd"}));
-    EXPECT_EQ(run.deviceTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(run.deviceTree()->model()->rowCount(), 1);
     EXPECT_EQ(run.deviceList()->currentRow(), 0);
     EXPECT_EQ(run.fakes.messages.texts("warning"), QStringList{"The device cannot be removed: these rows use it. Variables: 2"});
 
@@ -187,48 +190,50 @@ TEST(AccessWindow, TreeShowsKindsInOrderAndSelectsOnlyLeavesAndDataSets)
     run.openActive();
     run.importFile(run.sourceFile("A.icd", testScl("IED1")));
     run.chooseDevice(0);
-    QTreeWidget* tree = run.deviceTree();
-    ASSERT_EQ(tree->topLevelItemCount(), 1);
-    QTreeWidgetItem* root = tree->topLevelItem(0);
-    EXPECT_EQ(root->text(0), "IED1");
-    EXPECT_EQ(root->text(0) + " - A.icd", run.deviceList()->currentItem()->text());
-    QTreeWidgetItem* ld = childNode(root, "LD0");
-    QTreeWidgetItem* lln0 = childNode(ld, "LLN0");
-    QTreeWidgetItem* mmxu = childNode(ld, "MMXU1");
-    ASSERT_TRUE(ld && lln0 && mmxu);
-    for (QTreeWidgetItem* open : {root, ld, lln0, mmxu})
-        EXPECT_TRUE(open->isExpanded()) << open->text(0).toStdString();
+    QTreeView* tree = run.deviceTree();
+    const QAbstractItemModel* model = tree->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    const QModelIndex root = model->index(0, 0);
+    EXPECT_EQ(textOf(root), "IED1");
+    EXPECT_EQ(textOf(root) + " - A.icd", run.deviceList()->currentItem()->text());
+    const QModelIndex ld = childNode(root, "LD0");
+    const QModelIndex lln0 = childNode(ld, "LLN0");
+    const QModelIndex mmxu = childNode(ld, "MMXU1");
+    ASSERT_TRUE(ld.isValid() && lln0.isValid() && mmxu.isValid());
+    for (const QModelIndex& open : {root, ld, lln0, mmxu})
+        EXPECT_TRUE(tree->isExpanded(open)) << textOf(open).toStdString();
 
     // The data set follows the data objects, in green; data objects are blue, the rest black.
-    ASSERT_EQ(lln0->childCount(), 2);
-    EXPECT_EQ(lln0->child(0)->text(0), "Beh");
-    EXPECT_EQ(lln0->child(1)->text(0), "DS1");
-    EXPECT_EQ(lln0->child(1)->childCount(), 0);
-    QTreeWidgetItem* totW = childNode(mmxu, "TotW");
-    QTreeWidgetItem* mag = childNode(totW, "mag");
-    QTreeWidgetItem* f = childNode(mag, "f");
-    EXPECT_FALSE(totW->isExpanded());
-    EXPECT_FALSE(mag->isExpanded());
-    const auto colour = [](QTreeWidgetItem* node) { return node->data(0, Qt::ForegroundRole).value<QColor>(); };
-    EXPECT_EQ(colour(lln0->child(1)), QColor(0, 128, 0));
+    ASSERT_EQ(model->rowCount(lln0), 2);
+    const QModelIndex ds1 = model->index(1, 0, lln0);
+    EXPECT_EQ(textOf(model->index(0, 0, lln0)), "Beh");
+    EXPECT_EQ(textOf(ds1), "DS1");
+    EXPECT_EQ(model->rowCount(ds1), 0);
+    const QModelIndex totW = childNode(mmxu, "TotW");
+    const QModelIndex mag = childNode(totW, "mag");
+    const QModelIndex f = childNode(mag, "f");
+    EXPECT_FALSE(tree->isExpanded(totW));
+    EXPECT_FALSE(tree->isExpanded(mag));
+    const auto colour = [](const QModelIndex& node) { return node.data(Qt::ForegroundRole).value<QColor>(); };
+    EXPECT_EQ(colour(ds1), QColor(0, 128, 0));
     EXPECT_EQ(colour(totW), QColor(0, 0, 255));
-    for (QTreeWidgetItem* black : {root, ld, mmxu, mag, f})
-        EXPECT_EQ(colour(black), QColor(0, 0, 0)) << black->text(0).toStdString();
+    for (const QModelIndex& black : {root, ld, mmxu, mag, f})
+        EXPECT_EQ(colour(black), QColor(0, 0, 0)) << textOf(black).toStdString();
     // One image per kind, the same one for every node of a kind.
-    QTreeWidgetItem* const kinds[] = {root, ld, mmxu, totW, mag, lln0->child(1)};
+    const auto icon = [](const QModelIndex& node) { return node.data(Qt::DecorationRole).value<QIcon>(); };
+    const QModelIndex kinds[] = {root, ld, mmxu, totW, mag, ds1};
     QSet<qint64> images;
-    for (QTreeWidgetItem* node : kinds) {
-        const QIcon icon = node->icon(0);
-        EXPECT_FALSE(icon.isNull());
-        images << icon.pixmap(16).cacheKey();
+    for (const QModelIndex& node : kinds) {
+        EXPECT_FALSE(icon(node).isNull());
+        images << icon(node).pixmap(16).cacheKey();
     }
     EXPECT_EQ(images.size(), 6);
-    EXPECT_EQ(f->icon(0).pixmap(16).cacheKey(), mag->icon(0).pixmap(16).cacheKey());
+    EXPECT_EQ(icon(f).pixmap(16).cacheKey(), icon(mag).pixmap(16).cacheKey());
 
-    totW->setExpanded(true);
-    mag->setExpanded(true);
+    tree->expand(totW);
+    tree->expand(mag);
     run.clickNode(mag);
-    EXPECT_EQ(tree->currentItem(), mag);
+    EXPECT_EQ(tree->currentIndex(), mag);
     AccessRun::Added added = run.addSelection();
     EXPECT_TRUE(added.variables.isEmpty());
     EXPECT_TRUE(added.dataSets.isEmpty());
@@ -237,9 +242,9 @@ TEST(AccessWindow, TreeShowsKindsInOrderAndSelectsOnlyLeavesAndDataSets)
     added = run.addSelection();
     ASSERT_EQ(added.variables.size(), 1);
     EXPECT_EQ(added.variables[0], "IED1LD0/MMXU1.TotW.mag.f");
-    EXPECT_EQ(tree->currentItem(), f);
+    EXPECT_EQ(tree->currentIndex(), f);
 
-    run.clickNode(lln0->child(1));
+    run.clickNode(ds1);
     added = run.addSelection();
     EXPECT_TRUE(added.variables.isEmpty());
     ASSERT_EQ(added.dataSets.size(), 1);
@@ -262,19 +267,19 @@ TEST(AccessWindow, ImportSelectsTheNewDevice)
     run.importFile(a);
     EXPECT_EQ(run.fakes.fileDialog.lastFolder, QDir::homePath()) << "first: the home folder, never the program's";
     EXPECT_EQ(run.deviceList()->currentRow(), 0);
-    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED1");
+    EXPECT_EQ(run.deviceTree()->model()->index(0, 0).data().toString(), "IED1");
     run.importFile(run.sourceFile("B.icd", testScl("IED2")));
     EXPECT_EQ(run.fakes.fileDialog.lastFolder, QFileInfo(a).absolutePath()) << "then where the last file came from";
     EXPECT_EQ(run.deviceTexts(), QStringList({"IED1 - A.icd", "IED2 - B.icd"}));
     EXPECT_EQ(run.deviceList()->currentRow(), 1);
-    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED2");
+    EXPECT_EQ(run.deviceTree()->model()->index(0, 0).data().toString(), "IED2");
     run.add({"LD0", "MMXU1", "TotW", "q"});
     EXPECT_EQ(run.cells("ACG_DA").cell(VariableColumn::Index, 1), "1");
     run.importFile(a); // already listed: refused
     EXPECT_EQ(run.deviceList()->currentRow(), 1);
-    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED2");
+    EXPECT_EQ(run.deviceTree()->model()->index(0, 0).data().toString(), "IED2");
     run.chooseDevice(0);
-    EXPECT_EQ(run.deviceTree()->topLevelItem(0)->text(0), "IED1");
+    EXPECT_EQ(run.deviceTree()->model()->index(0, 0).data().toString(), "IED1");
 }
 
 TEST(AccessWindow, LoadingTellsOnceWhatIsMissingAndCancelKeepsTheFile)

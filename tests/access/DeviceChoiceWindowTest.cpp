@@ -3,6 +3,7 @@
 #include "scl/gui/DeviceTree.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 // Station files with several IEDs, the addresses they give, and finding nodes in the tree.
@@ -11,19 +12,20 @@ namespace {
 
 // What the engineer sees of the tree: the nodes that are neither hidden nor inside a closed
 // or hidden node, in tree order.
-QStringList shownNodes(QTreeWidget* tree)
+QStringList shownNodes(QTreeView* tree)
 {
     QStringList shown;
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* node) {
-        if (node->isHidden())
+    const QAbstractItemModel* model = tree->model();
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& node) {
+        if (tree->isRowHidden(node.row(), node.parent()))
             return;
-        shown << node->text(0);
-        if (node->isExpanded())
-            for (int i = 0; i < node->childCount(); ++i)
-                walk(node->child(i));
+        shown << node.data().toString();
+        if (tree->isExpanded(node))
+            for (int i = 0; i < model->rowCount(node); ++i)
+                walk(model->index(i, 0, node));
     };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        walk(tree->topLevelItem(i));
+    for (int i = 0; i < model->rowCount(); ++i)
+        walk(model->index(i, 0));
     return shown;
 }
 
@@ -158,7 +160,7 @@ TEST(DeviceChoiceWindow, FilterShowsMatchesWithTheirAncestorsAndEscapeClearsIt)
     run.openActive();
     run.importFile(run.sourceFile("A.icd", testScl("IED1")));
     run.chooseDevice(0);
-    QTreeWidget* tree = run.deviceTree();
+    QTreeView* tree = run.deviceTree();
     auto* filter = run.find<QLineEdit>("E_Filter");
     auto* info = run.find<QLabel>("L_NodeInfo");
     const QStringList unfiltered = shownNodes(tree);
@@ -186,13 +188,50 @@ TEST(DeviceChoiceWindow, FilterShowsMatchesWithTheirAncestorsAndEscapeClearsIt)
     EXPECT_EQ(shownNodes(tree), unfiltered);
 
     // A node tells its reference, FC, bType (and desc) in its tooltip and in the line under the tree.
-    QTreeWidgetItem* f = run.node({"LD0", "MMXU1", "TotW", "mag", "f"});
-    EXPECT_EQ(f->data(0, Qt::ToolTipRole).toString(), "IED1LD0/MMXU1.TotW.mag.f\nFC: MX  bType: FLOAT32");
+    const QModelIndex f = run.node({"LD0", "MMXU1", "TotW", "mag", "f"});
+    EXPECT_EQ(f.data(Qt::ToolTipRole).toString(), "IED1LD0/MMXU1.TotW.mag.f\nFC: MX  bType: FLOAT32");
     run.clickNode(f);
     EXPECT_EQ(info->text(), "IED1LD0/MMXU1.TotW.mag.f  |  FC: MX  bType: FLOAT32");
-    QTreeWidgetItem* totW = run.node({"LD0", "MMXU1", "TotW"});
-    EXPECT_EQ(totW->data(0, Qt::ToolTipRole).toString(), "IED1LD0/MMXU1.TotW");
-    EXPECT_EQ(run.node({"LD0", "LLN0", "DS1"})->data(0, Qt::ToolTipRole).toString(), "IED1LD0/LLN0.DS1");
+    const QModelIndex totW = run.node({"LD0", "MMXU1", "TotW"});
+    EXPECT_EQ(totW.data(Qt::ToolTipRole).toString(), "IED1LD0/MMXU1.TotW");
+    EXPECT_EQ(run.node({"LD0", "LLN0", "DS1"}).data(Qt::ToolTipRole).toString(), "IED1LD0/LLN0.DS1");
+}
+
+// The filter changes which nodes are rows, not what the engineer did: a node opened by hand is
+// open again once the filter is cleared, a node the filter opened closes again, a match keeps
+// its own state, and the current node stays current (and described) while the filter hides it.
+TEST(DeviceChoiceWindow, FilterKeepsWhatTheEngineerOpenedAndTheCurrentNode)
+{
+    AccessRun run;
+    run.openActive();
+    run.importFile(run.sourceFile("A.icd", testScl("IED1")));
+    run.chooseDevice(0);
+    QTreeView* tree = run.deviceTree();
+    auto* filter = run.find<QLineEdit>("E_Filter");
+    auto* info = run.find<QLabel>("L_NodeInfo");
+    tree->expand(run.node({"LD0", "MMXU1", "TotW"}));
+    run.clickNode({"LD0", "MMXU1", "TotW", "mag"});
+    const QStringList opened = shownNodes(tree);
+    EXPECT_EQ(
+        opened, QStringList({"IED1", "LD0", "LLN0", "Beh", "DS1", "MMXU1", "TotW", "mag", "q", "t", "XCBR1", "Pos", "NamPlt"}));
+    const QString magInfo = "IED1LD0/MMXU1.TotW.mag  |  FC: MX  bType: Struct";
+
+    const std::pair<const char*, QStringList> cases[] = {
+        {"xcbr1.pos", {"IED1", "LD0", "XCBR1", "Pos"}},
+        {"xcbr1.pos.q", {"IED1", "LD0", "XCBR1", "Pos", "q"}},
+        {"totw", {"IED1", "LD0", "MMXU1", "TotW", "mag", "q", "t"}},
+        {"", opened},
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        filter->clear();
+        QTest::keyClicks(filter, typed);
+        EXPECT_EQ(shownNodes(tree), shown);
+        EXPECT_EQ(info->text(), magInfo);
+    }
+    ASSERT_TRUE(tree->currentIndex().isValid());
+    EXPECT_EQ(tree->currentIndex().data().toString(), "mag");
+    EXPECT_EQ(tree->currentIndex(), run.node({"LD0", "MMXU1", "TotW", "mag"}));
 }
 
 TEST(DeviceChoiceWindow, DoubleClickAddsAndAddVarSaysWhatToSelect)
@@ -201,11 +240,11 @@ TEST(DeviceChoiceWindow, DoubleClickAddsAndAddVarSaysWhatToSelect)
     run.openActive();
     run.importFile(run.sourceFile("A.icd", testScl("IED1")));
     run.chooseDevice(0);
-    QTreeWidget* tree = run.deviceTree();
+    QTreeView* tree = run.deviceTree();
     const auto doubleClick = [&](const QStringList& path) {
-        QTreeWidgetItem* node = run.node(path);
+        const QModelIndex node = run.node(path);
         run.clickNode(node);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
     };
     doubleClick({"LD0", "MMXU1", "TotW", "mag", "f"});
     doubleClick({"LD0", "LLN0", "DS1"});

@@ -19,7 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace E2E {
 
@@ -103,29 +103,30 @@ void chooseItem(QListWidget* list, const QString& text)
     Settle();
 }
 
-void clickNode(QTreeWidget* tree, QTreeWidgetItem* node)
+void clickNode(QTreeView* tree, const QModelIndex& node)
 {
-    tree->scrollToItem(node);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    tree->scrollTo(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
     Settle();
 }
 
 // Follows `path` from a top-level node, opening the collapsed nodes on the way with the
 // right arrow key, and clicks the last one.
-void pickNode(QTreeWidget* tree, const QStringList& path)
+void pickNode(QTreeView* tree, const QStringList& path)
 {
-    QTreeWidgetItem* node = nullptr;
+    const QAbstractItemModel* model = tree->model();
+    QModelIndex node;
     for (const QString& text : path) {
-        QTreeWidgetItem* next = nullptr;
-        const int count = node ? node->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem* child = node ? node->child(i) : tree->topLevelItem(i);
-            if (child->text(0) == text)
+        QModelIndex next;
+        const int count = model->rowCount(node);
+        for (int i = 0; i < count && !next.isValid(); ++i) {
+            const QModelIndex child = model->index(i, 0, node);
+            if (child.data().toString() == text)
                 next = child;
         }
-        if (!next)
+        if (!next.isValid())
             qFatal("no tree node %s", qPrintable(path.join(u'/')));
-        if (node && !node->isExpanded()) {
+        if (node.isValid() && !tree->isExpanded(node)) {
             clickNode(tree, node);
             QTest::keyClick(tree, Qt::Key_Right);
             Settle();
@@ -331,7 +332,7 @@ void Session::mapAccess(const QString& sclFileA, const QString& sclFileB)
         Click(dialog, "Btn_Add_IEC_Device");
         Click(dialog, "Btn_Add_IEC_Device");
         auto* devices = find<QListWidget>(dialog, "LB_IEC_Devices");
-        auto* tree = find<QTreeWidget>(dialog, "TV_IEC_Device");
+        auto* tree = find<QTreeView>(dialog, "TV_IEC_Device");
         auto* vars = find<QTableView>(dialog, "ACG_DA");
         auto* sets = find<QTableView>(dialog, "ACG_DataSet");
         auto* members = find<QTableView>(dialog, "ACG_DS_Vars");

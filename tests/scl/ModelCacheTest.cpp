@@ -62,3 +62,44 @@ TEST(ModelCache, AModelGivenBackIsTakenAgainWhileItsFileIsUnchanged)
     ASSERT_TRUE(cache.take(path, {}, device).ok);
     EXPECT_EQ(cache.fileReads() - reads, 1);
 }
+
+// Models nobody uses stay within the cache's budget: one larger than it is not kept, and the one
+// given back longest ago makes room for a newer one.
+TEST(ModelCache, IdleModelsStayWithinTheBudget)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("A.icd"), b = dir.filePath("B.icd");
+    writeTestFile(a, testScl("IED1"));
+    writeTestFile(b, testScl("IED2"));
+    setModifiedTime(a, anHourAgo);
+    setModifiedTime(b, anHourAgo);
+    std::unique_ptr<Ied> model;
+    ASSERT_TRUE(ModelCache().take(a, {}, model).ok);
+    const qint64 oneModel = estimatedModelBytes(*model);
+    EXPECT_GT(oneModel, 1000);
+
+    const struct {
+        const char* what;
+        qint64 budget;
+        bool aKept, bKept;
+    } cases[] = {
+        {"room for both", 3 * oneModel, true, true},
+        {"room for one: the newer stays", oneModel * 3 / 2, false, true},
+        {"no room", oneModel / 2, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelCache cache(c.budget);
+        std::unique_ptr<Ied> fromA, fromB;
+        ASSERT_TRUE(cache.take(a, {}, fromA).ok);
+        ASSERT_TRUE(cache.take(b, {}, fromB).ok);
+        cache.giveBack(std::move(fromA));
+        cache.giveBack(std::move(fromB));
+        int reads = cache.fileReads();
+        ASSERT_TRUE(cache.take(b, {}, fromB).ok);
+        EXPECT_EQ(cache.fileReads() - reads, c.bKept ? 0 : 1) << "B";
+        reads = cache.fileReads();
+        ASSERT_TRUE(cache.take(a, {}, fromA).ok);
+        EXPECT_EQ(cache.fileReads() - reads, c.aKept ? 0 : 1) << "A";
+    }
+}

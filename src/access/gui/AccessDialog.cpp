@@ -25,7 +25,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,7 +53,7 @@ AccessDialog::~AccessDialog()
 {
     // The tree's nodes point into the devices and the grid views into the grids: let them go
     // first, while the access list still exists.
-    deviceTree->clear();
+    deviceBrowser->clear();
     delete variableGrid;
     delete dataSetGrid;
     delete memberGrid;
@@ -185,9 +185,9 @@ void AccessDialog::connectWidgets()
     connect(addDeviceButton, &QPushButton::clicked, this, &AccessDialog::onAddDeviceClicked);
     connect(removeDeviceButton, &QPushButton::clicked, this, &AccessDialog::onRemoveDeviceClicked);
     connect(deviceList, &QListWidget::currentRowChanged, this, &AccessDialog::onDeviceListClicked);
-    connect(deviceTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { onTreeNodeClicked(node); });
+    connect(deviceBrowser, &DeviceBrowser::currentNodeChanged, this, &AccessDialog::onTreeNodeClicked);
     // A double click adds what a click selects, as Add Var does.
-    connect(deviceTree, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(deviceTree, &QAbstractItemView::doubleClicked, this, [this] {
         if (selectedAttribute || selectedDataSet)
             onAddVariableClicked();
     });
@@ -251,7 +251,8 @@ void AccessDialog::showEvent(QShowEvent* event)
 void AccessDialog::done(int result)
 {
     QDialog::done(result);
-    // A station file's model is large; the cache keeps what the next showing needs.
+    // A station file's model is large: the cache keeps only small models for the next showing,
+    // and what the others took goes back to the system.
     clearTree();
     shownDevice = -1;
     selectedAttribute = nullptr;
@@ -390,11 +391,11 @@ void AccessDialog::onAddVariableClicked()
         dataSetGrid->reload();
         dataSetGrid->fitColumn(DataSetColumn::Reference);
         dataSetGrid->fitColumn(DataSetColumn::IpAddress);
-    } else if (const auto* node = dynamic_cast<const DeviceTreeItem*>(deviceTree->currentItem())) {
+    } else if (const DeviceNode node = deviceBrowser->currentNode()) {
         // Say what can be added instead of doing nothing.
-        if (node->kind() == NodeKind::DO)
+        if (node.kind == NodeKind::DO)
             context.platform.messages->Information(context.texts[Text::AddVarDataObject]);
-        else if (node->kind() == NodeKind::DA)
+        else if (node.kind == NodeKind::DA)
             context.platform.messages->Information(context.texts[Text::AddVarStructured]);
     }
 }
@@ -518,17 +519,16 @@ void AccessDialog::onDeviceListClicked()
     deviceBrowser->showDevice(*access.devices[static_cast<size_t>(index)]);
 }
 
-void AccessDialog::onTreeNodeClicked(QTreeWidgetItem* node)
+void AccessDialog::onTreeNodeClicked(const DeviceNode& node)
 {
     selectedAttribute = nullptr;
     selectedDataSet = nullptr;
-    auto* shown = dynamic_cast<DeviceTreeItem*>(node);
-    if (!shown)
+    if (!node)
         return;
-    if (shown->kind() == NodeKind::DA) {
-        auto* da = static_cast<DataAttribute*>(shown->object());
+    if (node.kind == NodeKind::DA) {
+        auto* da = static_cast<DataAttribute*>(node.object);
         if (da->isLeaf())
             selectedAttribute = da;
-    } else if (shown->kind() == NodeKind::DataSet)
-        selectedDataSet = static_cast<DataSet*>(shown->object());
+    } else if (node.kind == NodeKind::DataSet)
+        selectedDataSet = static_cast<DataSet*>(node.object);
 }

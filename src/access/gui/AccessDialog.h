@@ -9,9 +9,9 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class DeviceBrowser;
+struct DeviceNode;
 class GridView;
 class AccessEditTools;
 
@@ -32,7 +32,7 @@ public:
     void reject() override;
 
     // Closes the window and lets go of the access list and its device models: the next showing
-    // loads them again, unchanged files from the cache of models.
+    // loads them again, unchanged files of small models from the cache of models.
     void done(int result) override;
 
 protected:
@@ -73,7 +73,7 @@ private:
     void onAddDeviceClicked();
     void onRemoveDeviceClicked();
     void onDeviceListClicked();
-    void onTreeNodeClicked(QTreeWidgetItem* node);
+    void onTreeNodeClicked(const DeviceNode& node);
     void clearTree();
 
     AppContext& context;
@@ -97,7 +97,7 @@ private:
     QListWidget* deviceList = nullptr;
     QPushButton* removeDeviceButton = nullptr;
     DeviceBrowser* deviceBrowser = nullptr;
-    QTreeWidget* deviceTree = nullptr;
+    QTreeView* deviceTree = nullptr;
     QTabWidget* tabs = nullptr;
     QWidget* variablesPage = nullptr;
     QWidget* dataSetsPage = nullptr;

@@ -2,12 +2,10 @@
 #include "base/TextNumbers.h"
 #include "base/TextTable.h"
 #include "base/gui/AppContext.h"
-#include "scl/gui/DeviceTree.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 DeviceBrowser::DeviceBrowser(QWidget* parent)
@@ -17,10 +15,12 @@ DeviceBrowser::DeviceBrowser(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_filter = withObjectName(new QLineEdit(this), "E_Filter");
     m_filter->setClearButtonEnabled(true);
-    m_tree = withObjectName(new QTreeWidget(this), "TV_IEC_Device");
+    m_model = new DeviceTreeModel(this);
+    m_tree = withObjectName(new QTreeView(this), "TV_IEC_Device");
     m_tree->setHeaderHidden(true);
     m_tree->setUniformRowHeights(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setModel(m_model);
     m_nodeInfo = withObjectName(new QLabel(this), "L_NodeInfo");
     m_nodeInfo->setWordWrap(true);
     m_nodeInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -30,7 +30,9 @@ DeviceBrowser::DeviceBrowser(QWidget* parent)
 
     m_filter->installEventFilter(this);
     connect(m_filter, &QLineEdit::textChanged, this, &DeviceBrowser::applyFilter);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { showCurrentNode(current); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &DeviceBrowser::onCurrentChanged);
+    connect(m_tree, &QTreeView::expanded, m_model, [this](const QModelIndex& index) { m_model->setExpanded(index, true); });
+    connect(m_tree, &QTreeView::collapsed, m_model, [this](const QModelIndex& index) { m_model->setExpanded(index, false); });
 }
 
 DeviceBrowser::~DeviceBrowser() = default;
@@ -49,115 +51,64 @@ void DeviceBrowser::showDevice(Ied& device)
     if (device.ipAddresses.size() > 1)
         m_deviceNote = fillPlaceholders(
             m_severalAddressesText, {QString::number(device.ipAddresses.size()), device.ipAddresses.join(QStringLiteral(", "))});
-    const QSignalBlocker block(m_tree);
-    ::showDevice(m_tree, device);
-    indexTree();
-    applyFilter(m_filter->text());
+    m_model->showDevice(&device, m_filter->text());
+    restoreView();
+    showFilterOutcome();
 }
 
 void DeviceBrowser::clear()
 {
-    const QSignalBlocker block(m_tree);
-    m_nodes.clear();
-    m_hidden.clear();
-    m_openedByFilter.clear();
-    m_tree->clear();
+    m_current = 0;
+    m_model->showDevice(nullptr, m_filter->text());
     m_deviceNote.clear();
     m_nodeInfo->clear();
-    m_nodeInfo->clear();
-}
-
-void DeviceBrowser::indexTree()
-{
-    QTreeWidgetItem* root = m_tree->topLevelItem(0);
-    if (!root)
-        return;
-    // Pre-order through an explicit stack; each reference is its parent's plus its own name,
-    // folded once so that every keystroke compares plainly.
-    std::vector<std::pair<QTreeWidgetItem*, int>> stack{{root, -1}};
-    while (!stack.empty()) {
-        const auto [item, parent] = stack.back();
-        stack.pop_back();
-        auto* node = static_cast<DeviceTreeItem*>(item);
-        const QString parentReference = parent >= 0 ? m_nodes[size_t(parent)].foldedReference : QString();
-        QString reference;
-        switch (node->kind()) {
-        case NodeKind::Device:
-        case NodeKind::DataSet: // a data set's reference names the class of its node only
-            reference = nodeReference(node).toCaseFolded();
-            break;
-        case NodeKind::LDevice:
-            reference = parentReference + node->text(0).toCaseFolded();
-            break;
-        case NodeKind::LN:
-            reference = parentReference + u'/' + node->text(0).toCaseFolded();
-            break;
-        case NodeKind::DO:
-        case NodeKind::DA:
-            reference = parentReference + u'.' + node->text(0).toCaseFolded();
-            break;
-        }
-        const int index = int(m_nodes.size());
-        m_nodes.push_back({node, parent, std::move(reference), node->isExpanded()});
-        for (int i = item->childCount() - 1; i >= 0; --i)
-            stack.emplace_back(item->child(i), index);
-    }
-    m_hidden.assign(m_nodes.size(), 0);
-    m_openedByFilter.assign(m_nodes.size(), 0);
 }
 
 void DeviceBrowser::applyFilter(const QString& text)
 {
-    const QString wanted = text.trimmed().toCaseFolded();
-    const size_t count = m_nodes.size();
-    // under: the node or one of its ancestors matches; opened: an ancestor of a match.
-    std::vector<char> under(count, 0), opened(count, 0);
-    const DeviceTreeItem* firstMatch = nullptr;
-    if (!wanted.isEmpty()) {
-        for (size_t i = 0; i < count; ++i) {
-            const int parent = m_nodes[i].parent;
-            const bool parentUnder = parent >= 0 && under[size_t(parent)];
-            under[i] = parentUnder || m_nodes[i].foldedReference.contains(wanted);
-            if (!under[i] || parentUnder)
-                continue;
-            if (!firstMatch)
-                firstMatch = m_nodes[i].item;
-            for (int a = parent; a >= 0 && !opened[size_t(a)]; a = m_nodes[size_t(a)].parent)
-                opened[size_t(a)] = 1;
-        }
-    }
-    const auto visible = [&](int i) { return i < 0 || wanted.isEmpty() || under[size_t(i)] || opened[size_t(i)]; };
-    for (size_t i = 0; i < count; ++i) {
-        Node& node = m_nodes[i];
-        // Only the topmost node of a hidden branch is hidden: the rest goes with it.
-        const char hide = !visible(int(i)) && visible(node.parent);
-        if (hide != m_hidden[i]) {
-            node.item->setHidden(hide);
-            m_hidden[i] = hide;
-        }
-        if (opened[i]) {
-            if (!node.item->isExpanded())
-                node.item->setExpanded(true);
-            m_openedByFilter[i] = !node.openByDefault;
-        } else if (m_openedByFilter[i]) {
-            node.item->setExpanded(false);
-            m_openedByFilter[i] = 0;
-        }
-    }
-    if (firstMatch)
-        m_tree->scrollToItem(firstMatch);
-    if (!wanted.isEmpty() && !firstMatch && count > 0)
-        m_nodeInfo->setText(m_noMatchText);
-    else
-        showCurrentNode(m_tree->currentItem());
+    m_model->setFilter(text);
+    restoreView();
+    showFilterOutcome();
 }
 
-void DeviceBrowser::showCurrentNode(QTreeWidgetItem* current)
+void DeviceBrowser::showFilterOutcome()
 {
-    const auto* node = dynamic_cast<const DeviceTreeItem*>(current);
+    const QModelIndex first = m_model->firstMatch();
+    if (first.isValid())
+        m_tree->scrollTo(first);
+    if (m_model->filtering() && !first.isValid() && m_model->hasDevice())
+        m_nodeInfo->setText(m_noMatchText);
+    else
+        showCurrentNode();
+}
+
+void DeviceBrowser::restoreView()
+{
+    m_restoring = true;
+    // Rows made again: the view lays them out once, when it next needs them.
+    for (const QModelIndex& index : m_model->expandedIndexes())
+        m_tree->expand(index);
+    if (const QModelIndex current = m_model->indexOfNode(m_current); current.isValid())
+        m_tree->setCurrentIndex(current);
+    m_restoring = false;
+}
+
+void DeviceBrowser::onCurrentChanged(const QModelIndex& current)
+{
+    if (m_restoring)
+        return;
+    m_current = current.isValid() ? current.internalId() : 0;
+    showCurrentNode();
+    emit currentNodeChanged(m_model->node(current));
+}
+
+DeviceNode DeviceBrowser::currentNode() const { return m_current ? m_model->node(m_current) : DeviceNode{}; }
+
+void DeviceBrowser::showCurrentNode()
+{
     QStringList lines;
-    if (node)
-        lines << nodeDescription(node, QStringLiteral("  |  "));
+    if (m_current)
+        lines << m_model->description(m_current, QStringLiteral("  |  "));
     if (!m_deviceNote.isEmpty())
         lines << m_deviceNote;
     m_nodeInfo->setText(lines.join(u'\n'));
