@@ -240,7 +240,9 @@ public:
 
     Result open()
     {
-        if (const Result readable = checkReadableFile(path, {limits.bytes, "a configuration archive"}); !readable)
+        // Headers add to the bytes of the entries.
+        if (const Result readable = checkReadableFile(path, {limits.bytes + limits.entries * 1024, "a configuration archive"});
+            !readable)
             return readable;
         zip_error_t error;
         zip_error_init(&error);
