@@ -266,7 +266,8 @@ void OpenConfigurationDialog::onImportClicked()
     const QString& projects = context.state.projectsFolder;
     if (archiveFolder.isEmpty())
         archiveFolder = QDir::homePath();
-    const QString file = context.platform.fileDialog->openFile(t[Text::ArchiveImportTitle], archiveFolder, t[Text::ArchiveFilter]);
+    const QString file
+        = context.platform.fileDialog->openFile(t[Text::ArchiveImportTitle], archiveFolder, t[Text::ArchiveFilter]);
     if (file.isEmpty())
         return;
     archiveFolder = QFileInfo(file).absolutePath();

@@ -571,8 +571,8 @@ TEST(ProjectDialogs, ExportAndImportCarryAConfigurationThroughOneArchive)
         });
         EXPECT_EQ(listed(dialog), (QStringList{"Plant", "Plant from site"}));
         EXPECT_EQ(selected(dialog), "Plant from site");
-        EXPECT_EQ(outcome(),
-            QDir::toNativeSeparators(archive) + " was imported as the configuration Plant from site; it is selected.");
+        EXPECT_EQ(
+            outcome(), QDir::toNativeSeparators(archive) + " was imported as the configuration Plant from site; it is selected.");
 
         files.nextFiles = {hostile};
         withNameDialog(dialog, "Btn_Import", [&](QDialog* nameDialog) { EXPECT_TRUE(enterName(nameDialog, "Evil")); });

@@ -40,7 +40,8 @@ TEST(ArchiveCommands, ArchiveThenUnarchiveGivesTheSameFiles)
     EXPECT_EQ(treeOf(projects + "/Plant 2"), treeOf(projects + "/Plant"));
     for (const QString& file : treeOf(projects + "/Plant"))
         if (QFileInfo(projects + "/Plant/" + file).isFile()) {
-            EXPECT_EQ(readTestFile(projects + "/Plant 2/" + file), readTestFile(projects + "/Plant/" + file)) << file.toStdString();
+            EXPECT_EQ(readTestFile(projects + "/Plant 2/" + file), readTestFile(projects + "/Plant/" + file))
+                << file.toStdString();
         }
     // What was unpacked is a configuration the other commands take.
     EXPECT_EQ(runCli({"check", projects + "/Plant 2"}).status, runCli({"check", projects + "/Plant"}).status);
@@ -64,7 +65,8 @@ TEST(ArchiveCommands, RefusalsExitWithOneAndWriteNothing)
     } cases[] = {
         {"existing name", {"unarchive", archive, projects + "/plant"}, 1,
             "swquelmor-cli unarchive: Error! Name project is not valid because the configuration Plant already exists"},
-        {"reserved name", {"unarchive", archive, projects + "/CON"}, 1, "swquelmor-cli unarchive: Error! Name project is not valid"},
+        {"reserved name", {"unarchive", archive, projects + "/CON"}, 1,
+            "swquelmor-cli unarchive: Error! Name project is not valid"},
         {"no zip", {"unarchive", dir.filePath("notes.zip"), projects + "/Notes"}, 1,
             "swquelmor-cli unarchive: " + QDir::toNativeSeparators(dir.filePath("notes.zip")).toUtf8() + " is not a zip archive"},
         {"no such folder", {"unarchive", archive, dir.filePath("nowhere/Plant 2")}, 1, "swquelmor-cli unarchive: "},

@@ -59,8 +59,7 @@ QByteArray manifestFor(const QList<Entry>& files)
         if (!f.name.endsWith('/'))
             list.append(QJsonObject{{"path", QString::fromUtf8(f.name)}, {"size", double(f.data.size())},
                 {"sha256", QString::fromLatin1(sha256(f.data))}});
-    return QJsonDocument(QJsonObject{{"format", "SWQuelmor configuration archive"}, {"version", 1}, {"files", list}})
-        .toJson();
+    return QJsonDocument(QJsonObject{{"format", "SWQuelmor configuration archive"}, {"version", 1}, {"files", list}}).toJson();
 }
 
 // Writes a zip archive of the entries with libzip, as any other zip tool could.
@@ -83,7 +82,8 @@ void makeZip(const QString& path, const QList<Entry>& entries)
         if (e.dosAttributes)
             zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_DOS, *e.dosAttributes);
         if (e.encrypted) {
-            ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0) << zip_strerror(archive);
+            ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0)
+                << zip_strerror(archive);
         }
     }
     ASSERT_EQ(zip_close(archive), 0);
@@ -162,8 +162,8 @@ TEST_F(ConfigurationArchiveTest, RoundTripGivesByteIdenticalFilesAndLeavesTheRes
         if (QFileInfo(plant + '/' + file).isFile()) {
             EXPECT_EQ(readTestFile(copy + '/' + file), readTestFile(plant + '/' + file)) << file.toStdString();
         }
-    EXPECT_EQ(QDir(projects).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        (QStringList{"Plant", "Plant copy"}));
+    EXPECT_EQ(
+        QDir(projects).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), (QStringList{"Plant", "Plant copy"}));
 }
 
 TEST_F(ConfigurationArchiveTest, NewConfigurationKeepsItsEmptyImageFolder)
@@ -230,17 +230,15 @@ const HostileCase hostileCases[] = {
     {"FolderAsFile", {{"ParGen.xml", parGen, 0040755}}, Text::ErrorArchiveEntrySpecial, "ParGen.xml"},
     {"FileOutsideLayout", {{"notes.txt", parGen}}, Text::ErrorArchiveEntryOutside, "notes.txt"},
     {"LockFile", {{".swquelmor.lock", parGen}}, Text::ErrorArchiveEntryOutside, ".swquelmor.lock"},
-    {"CatalogSubfolder", {{"ICD_Catalog/sub/relay.cid", parGen}}, Text::ErrorArchiveEntryOutside,
-        "ICD_Catalog/sub/relay.cid"},
+    {"CatalogSubfolder", {{"ICD_Catalog/sub/relay.cid", parGen}}, Text::ErrorArchiveEntryOutside, "ICD_Catalog/sub/relay.cid"},
     {"CatalogNotScl", {{"ICD_Catalog/run.exe", parGen}}, Text::ErrorArchiveEntryOutside, "ICD_Catalog/run.exe"},
     {"ImageFolderOther", {{"bin/bank3.bin", parGen}}, Text::ErrorArchiveEntryOutside, "bin/bank3.bin"},
-    {"SentCopyBadName", {{"sent-to-device/x/ParGen.xml", parGen}}, Text::ErrorArchiveEntryOutside,
-        "sent-to-device/x/ParGen.xml"},
+    {"SentCopyBadName", {{"sent-to-device/x/ParGen.xml", parGen}}, Text::ErrorArchiveEntryOutside, "sent-to-device/x/ParGen.xml"},
     {"EmptyPart", {{"ICD_Catalog//relay.cid", parGen}}, Text::ErrorArchiveEntryOutside, "ICD_Catalog//relay.cid"},
-    {"TwiceInOtherCase", {{"ICD_Catalog/relay.cid", parGen}, {"ICD_Catalog/RELAY.cid", parGen}},
-        Text::ErrorArchiveEntryTwice, "ICD_Catalog/RELAY.cid"},
-    {"TooManyEntries", {{"ParGen.xml", parGen}, {"IEC_61850_Client.xml", parGen}, {"bin/", {}}},
-        Text::ErrorArchiveTooManyEntries, "4", HostileCase::ListAll, {3, mebibyte}},
+    {"TwiceInOtherCase", {{"ICD_Catalog/relay.cid", parGen}, {"ICD_Catalog/RELAY.cid", parGen}}, Text::ErrorArchiveEntryTwice,
+        "ICD_Catalog/RELAY.cid"},
+    {"TooManyEntries", {{"ParGen.xml", parGen}, {"IEC_61850_Client.xml", parGen}, {"bin/", {}}}, Text::ErrorArchiveTooManyEntries,
+        "4", HostileCase::ListAll, {3, mebibyte}},
     {"TooManyBytesDeclared", {{"ParGen.xml", QByteArray(600, 'a')}, {"IEC_61850_Client.xml", QByteArray(600, 'b')}},
         Text::ErrorArchiveTooManyBytes, "IEC_61850_Client.xml", HostileCase::ListAll, {100, 1200}},
     {"NoManifest", {{"ParGen.xml", parGen}}, Text::ErrorArchiveNoManifest, {}, HostileCase::NoManifest},
@@ -260,12 +258,23 @@ TEST_P(HostileArchives, AreRefusedNamingTheEntryAndWriteNothing)
     QList<Entry> files = c.entries;
     QByteArray manifest;
     switch (c.manifest) {
-    case HostileCase::ListAll: manifest = manifestFor(files); break;
-    case HostileCase::ListNothing: manifest = manifestFor({}); break;
-    case HostileCase::ListExtra: manifest = manifestFor(files + QList<Entry>{{"bin/bank1.bin", "x"}}); break;
-    case HostileCase::WrongHash: manifest = manifestFor({{files[0].name, files[0].data + ' '}}); break;
-    case HostileCase::BadJson: manifest = "{\"format\": "; break;
-    case HostileCase::NoManifest: break;
+    case HostileCase::ListAll:
+        manifest = manifestFor(files);
+        break;
+    case HostileCase::ListNothing:
+        manifest = manifestFor({});
+        break;
+    case HostileCase::ListExtra:
+        manifest = manifestFor(files + QList<Entry>{{"bin/bank1.bin", "x"}});
+        break;
+    case HostileCase::WrongHash:
+        manifest = manifestFor({{files[0].name, files[0].data + ' '}});
+        break;
+    case HostileCase::BadJson:
+        manifest = "{\"format\": ";
+        break;
+    case HostileCase::NoManifest:
+        break;
     }
     QList<Entry> entries;
     if (c.manifest != HostileCase::NoManifest)

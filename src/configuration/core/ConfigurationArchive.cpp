@@ -267,8 +267,8 @@ public:
     {
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
         if (count > limits.entries)
-            return Result::failed(Text::ErrorArchiveTooManyEntries,
-                {archiveShown, QString::number(count), QString::number(limits.entries)});
+            return Result::failed(
+                Text::ErrorArchiveTooManyEntries, {archiveShown, QString::number(count), QString::number(limits.entries)});
         QHash<QString, QString> seen; // case-folded path -> as written
         qint64 declared = 0;
         for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
@@ -318,10 +318,11 @@ public:
         if (manifestEntry->size > manifestLimit)
             return invalidManifest(QStringLiteral("larger than %1 bytes").arg(manifestLimit));
         QByteArray data;
-        if (const Result read = unpack(*manifestEntry, [&](const char* bytes, qint64 n) {
-                data.append(bytes, n);
-                return true;
-            });
+        if (const Result read = unpack(*manifestEntry,
+                [&](const char* bytes, qint64 n) {
+                    data.append(bytes, n);
+                    return true;
+                });
             !read)
             return read;
         QJsonParseError error;
@@ -354,7 +355,8 @@ public:
             if (!entry.folder && !listed.contains(entry.path))
                 return Result::failed(Text::ErrorArchiveEntryNotListed, {archiveShown, entry.path});
         for (auto it = listed.constBegin(); it != listed.constEnd(); ++it)
-            if (!std::any_of(entries.cbegin(), entries.cend(), [&](const CheckedEntry& e) { return !e.folder && e.path == it.key(); }))
+            if (!std::any_of(
+                    entries.cbegin(), entries.cend(), [&](const CheckedEntry& e) { return !e.folder && e.path == it.key(); }))
                 return Result::failed(Text::ErrorArchiveEntryMissing, {archiveShown, it.key()});
         return Result::success();
     }
@@ -373,7 +375,8 @@ public:
                 continue;
             }
             if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-                return notExtracted(name, QStringLiteral("cannot create the folder %1").arg(shown(QFileInfo(target).absolutePath())));
+                return notExtracted(
+                    name, QStringLiteral("cannot create the folder %1").arg(shown(QFileInfo(target).absolutePath())));
             QFile out(target);
             if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 return notExtracted(name, QStringLiteral("%1: %2").arg(shown(target), out.errorString()));
@@ -438,7 +441,8 @@ private:
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(archive.get(), index, 0, &system, &attributes) != 0)
-            return Result::failed(Text::ErrorArchiveEntryUnreadable, {archiveShown, name, QString::fromUtf8(zip_strerror(archive.get()))});
+            return Result::failed(
+                Text::ErrorArchiveEntryUnreadable, {archiveShown, name, QString::fromUtf8(zip_strerror(archive.get()))});
         if (system == ZIP_OPSYS_UNIX) {
             const quint32 type = (attributes >> 16) & unixTypeMask;
             if (type == unixLink)
@@ -455,13 +459,12 @@ private:
 
     // Reads an entry's bytes into `take` (which may stop the reading by returning false); an
     // entry that gives other than its declared size is refused.
-    template <typename Take>
-    Result unpack(const CheckedEntry& entry, Take take)
+    template <typename Take> Result unpack(const CheckedEntry& entry, Take take)
     {
         ZipFile file(zip_fopen_index(archive.get(), entry.index, 0));
         if (!file)
-            return Result::failed(Text::ErrorArchiveEntryUnreadable,
-                {archiveShown, entry.path, QString::fromUtf8(zip_strerror(archive.get()))});
+            return Result::failed(
+                Text::ErrorArchiveEntryUnreadable, {archiveShown, entry.path, QString::fromUtf8(zip_strerror(archive.get()))});
         qint64 count = 0;
         char buffer[65536];
         for (;;) {
@@ -557,7 +560,8 @@ Result exportConfiguration(const QString& configurationFolder, const QString& ar
     const QDir root(configurationFolder);
     for (const QString& relative : std::as_const(filePaths)) {
         ExportEntry file{relative, {}, QFileInfo(root.filePath(relative)).lastModified()};
-        const Result read = readWholeFile(root.filePath(relative), file.data, {limits.bytes, "a file of a configuration archive"});
+        const Result read
+            = readWholeFile(root.filePath(relative), file.data, {limits.bytes, "a file of a configuration archive"});
         if (!read)
             return read.textNumber == Text::ErrorCannotReadTooLarge ? tooLarge : read;
         total += file.data.size();
@@ -569,7 +573,9 @@ Result exportConfiguration(const QString& configurationFolder, const QString& ar
         archiveManifestName, manifestOf(QFileInfo(configurationFolder).fileName(), files), QDateTime::currentDateTime()};
 
     // Made in memory and written as one file, so that a failure leaves no half archive.
-    const auto failed = [&](const QString& why) { return Result::failed(Text::ErrorArchiveNotWritten, {shown(archivePath), why}); };
+    const auto failed = [&](const QString& why) {
+        return Result::failed(Text::ErrorArchiveNotWritten, {shown(archivePath), why});
+    };
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -614,7 +620,8 @@ Result exportConfiguration(const QString& configurationFolder, const QString& ar
     return writeChosenFile(archivePath, bytes);
 }
 
-Result importConfiguration(const QString& archivePath, const QString& projectsFolder, const QString& name, const ArchiveLimits& limits)
+Result importConfiguration(
+    const QString& archivePath, const QString& projectsFolder, const QString& name, const ArchiveLimits& limits)
 {
     if (const Result named = checkNewConfigurationName(projectsFolder, name); !named)
         return named;
