@@ -1,10 +1,12 @@
 #include "app/OpenConfigurationDialog.h"
 #include "app/ConfigurationNameDialog.h"
+#include "configuration/core/ConfigurationArchive.h"
 #include "configuration/core/ConfigurationFolders.h"
 #include "configuration/core/ConfigurationLock.h"
 #include "base/Files.h"
 #include "base/TextNumbers.h"
 #include <QCollator>
+#include <QFileInfo>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,9 +54,14 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppContext& appContext, QWidget
     renameButton = withObjectName(new QPushButton(this), "Btn_Rename");
     duplicateButton = withObjectName(new QPushButton(this), "Btn_Duplicate");
     deleteButton = withObjectName(new QPushButton(this), "Btn_Delete");
-    for (QPushButton* b : {renameButton, duplicateButton, deleteButton}) {
+    exportButton = withObjectName(new QPushButton(this), "Btn_Export");
+    importButton = withObjectName(new QPushButton(this), "Btn_Import");
+    for (QPushButton* b : {renameButton, duplicateButton, deleteButton, exportButton, importButton}) {
         b->setAutoDefault(false);
         manage->addWidget(b);
+        // The archive's two after a gap: they send configurations out of PROJECTS and in.
+        if (b == deleteButton)
+            manage->addSpacing(12);
     }
     manage->addStretch(1);
     listRow->addLayout(manage);
@@ -72,6 +79,8 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppContext& appContext, QWidget
     connect(renameButton, &QPushButton::clicked, this, &OpenConfigurationDialog::onRenameClicked);
     connect(duplicateButton, &QPushButton::clicked, this, &OpenConfigurationDialog::onDuplicateClicked);
     connect(deleteButton, &QPushButton::clicked, this, &OpenConfigurationDialog::onDeleteClicked);
+    connect(exportButton, &QPushButton::clicked, this, &OpenConfigurationDialog::onExportClicked);
+    connect(importButton, &QPushButton::clicked, this, &OpenConfigurationDialog::onImportClicked);
     resize(480, 360);
 
     retranslate();
@@ -92,6 +101,11 @@ void OpenConfigurationDialog::retranslate()
     for (int i = 0; i < 3; ++i) {
         manage[i]->setText(t[Text::ConfigurationButtons + i]);
         manage[i]->setToolTip(t[Text::ConfigurationButtonHints + i]);
+    }
+    QPushButton* const archive[] = {exportButton, importButton};
+    for (int i = 0; i < 2; ++i) {
+        archive[i]->setText(t[Text::ArchiveButtons + i]);
+        archive[i]->setToolTip(t[Text::ArchiveButtonHints + i]);
     }
     nameDialog->retranslate();
 }
@@ -137,7 +151,7 @@ void OpenConfigurationDialog::onConfigurationClicked()
     const QListWidgetItem* item = configurationList->currentItem();
     if (item)
         configurationName = item->text();
-    for (QPushButton* b : {renameButton, duplicateButton, deleteButton})
+    for (QPushButton* b : {renameButton, duplicateButton, deleteButton, exportButton})
         b->setEnabled(item != nullptr);
 }
 
@@ -229,4 +243,43 @@ void OpenConfigurationDialog::onDeleteClicked()
             outcomeLabel->setText(fillPlaceholders(t[Text::ConfigurationDeletedForever], named));
     }
     fillList(context.state.activeConfigurationFolderName());
+}
+
+void OpenConfigurationDialog::onExportClicked()
+{
+    const QString name = configurationName;
+    const TextTable& t = context.texts;
+    if (archiveFolder.isEmpty())
+        archiveFolder = QDir::homePath();
+    const QString file = context.platform.fileDialog->saveFile(
+        t[Text::ArchiveExportTitle], joinPath(archiveFolder, name + QStringLiteral(".zip")), t[Text::ArchiveFilter]);
+    if (file.isEmpty())
+        return;
+    archiveFolder = QFileInfo(file).absolutePath();
+    if (context.report(exportConfiguration(joinPath(context.state.projectsFolder, name), file)))
+        outcomeLabel->setText(fillPlaceholders(t[Text::ArchiveExported], {name, QDir::toNativeSeparators(file)}));
+}
+
+void OpenConfigurationDialog::onImportClicked()
+{
+    const TextTable& t = context.texts;
+    const QString& projects = context.state.projectsFolder;
+    if (archiveFolder.isEmpty())
+        archiveFolder = QDir::homePath();
+    const QString file
+        = context.platform.fileDialog->openFile(t[Text::ArchiveImportTitle], archiveFolder, t[Text::ArchiveFilter]);
+    if (file.isEmpty())
+        return;
+    archiveFolder = QFileInfo(file).absolutePath();
+    // The archive's own name is proposed: an export names it after its configuration.
+    nameDialog->ask(Text::ArchiveImportNameWindow, QFileInfo(file).completeBaseName(), [&](const QString& name) {
+        // A name that breaks a rule can be corrected; an archive that is refused cannot.
+        if (!context.report(checkNewConfigurationName(projects, name)))
+            return false;
+        if (context.report(importConfiguration(file, projects, name))) {
+            fillList(name);
+            outcomeLabel->setText(fillPlaceholders(t[Text::ArchiveImported], {QDir::toNativeSeparators(file), name}));
+        }
+        return true;
+    });
 }

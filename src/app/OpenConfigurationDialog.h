@@ -12,7 +12,7 @@ void sortNaturally(QStringList& names);
 
 // Step 1, Open configuration: lists the configuration folders; the main window applies the
 // chosen configurationName when the dialog closes with OK. Beside opening, it renames,
-// duplicates and deletes configurations; it changes the program state only when the active
+// duplicates and deletes configurations, exports one as an archive file and imports one; it changes the program state only when the active
 // configuration is renamed, and then says so.
 class OpenConfigurationDialog : public QDialog {
     Q_OBJECT
@@ -40,6 +40,8 @@ private:
     void onRenameClicked();
     void onDuplicateClicked();
     void onDeleteClicked();
+    void onExportClicked();
+    void onImportClicked();
     // A configuration in use (edited by another program, its images read by an updater) is
     // neither renamed nor deleted: says who holds it and gives true.
     bool reportInUse(const QString& name);
@@ -54,6 +56,10 @@ private:
     QPushButton* renameButton = nullptr;
     QPushButton* duplicateButton = nullptr;
     QPushButton* deleteButton = nullptr;
+    QPushButton* exportButton = nullptr;
+    QPushButton* importButton = nullptr;
+    // Where the last archive was written or read in this run; the home folder before.
+    QString archiveFolder;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 };

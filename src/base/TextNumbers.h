@@ -534,5 +534,35 @@ enum : int {
     PlacePackBooleans = 2404,
     PlaceNothingChosen = 2405,
     ErrorPlacementPastEnd = 2406, // the entries
+    // Configurations as one archive file: the Open dialog's buttons, what was done, and why an
+    // archive is refused (each names the archive, most the entry).
+    ArchiveButtons = 2500, // Export, Import
+    ArchiveButtonHints = 2502,
+    ArchiveExportTitle = 2504,
+    ArchiveImportTitle = 2505,
+    ArchiveFilter = 2506,
+    ArchiveImportNameWindow = 2507,
+    ArchiveExported = 2508, // configuration, archive
+    ArchiveImported = 2509, // archive, configuration
+    ErrorArchiveTooLarge = 2520, // configuration folder, the limit of entries, of bytes
+    ErrorArchiveNotWritten = 2521, // archive, why
+    ErrorArchiveNotZip = 2522, // archive, why
+    ErrorArchiveTooManyEntries = 2523, // archive, entries, the limit
+    ErrorArchiveTooManyBytes = 2524, // archive, entry, the limit
+    ErrorArchiveEntryAbsolute = 2525, // archive, entry
+    ErrorArchiveEntryParent = 2526, // archive, entry
+    ErrorArchiveEntryLink = 2527, // archive, entry
+    ErrorArchiveEntrySpecial = 2528, // archive, entry
+    ErrorArchiveEntryOutside = 2529, // archive, entry
+    ErrorArchiveEntryTwice = 2530, // archive, entry, the other entry
+    ErrorArchiveEntryEncrypted = 2531, // archive, entry
+    ErrorArchiveEntrySize = 2532, // archive, entry, declared size
+    ErrorArchiveEntryUnreadable = 2533, // archive, entry, why
+    ErrorArchiveNoManifest = 2534, // archive
+    ErrorArchiveManifestInvalid = 2535, // archive, why
+    ErrorArchiveEntryMismatch = 2536, // archive, entry
+    ErrorArchiveEntryMissing = 2537, // archive, entry
+    ErrorArchiveEntryNotListed = 2538, // archive, entry
+    ErrorArchiveNotExtracted = 2539, // archive, configuration, why
 };
 } // namespace Text

@@ -11,6 +11,7 @@ extern const Command sclDumpCommand, sclInfoCommand; // SclCommands.cpp
 extern const Command exportCsvCommand, importCsvCommand; // PointListCommands.cpp
 extern const Command diffCommand; // DiffCommand.cpp
 extern const Command sclImpactCommand; // SclImpactCommand.cpp
+extern const Command archiveCommand, unarchiveCommand; // ArchiveCommands.cpp
 static const std::vector<Command> commands = {
     buildCommand,
     checkCommand,
@@ -21,6 +22,8 @@ static const std::vector<Command> commands = {
     sclImpactCommand,
     exportCsvCommand,
     importCsvCommand,
+    archiveCommand,
+    unarchiveCommand,
 };
 
 // A command's output that did not reach its destination (full disk, closed pipe) is a failure:

@@ -531,3 +531,60 @@ TEST(ProjectDialogs, DuplicateLeavesTheLockBehind)
     EXPECT_TRUE(checkConfigurationFree(Projects(dir) + "/Copy").ok);
     EXPECT_FALSE(checkConfigurationFree(Projects(dir) + "/Plant").ok);
 }
+
+// Export writes the selected configuration into an archive; Import asks a name (the archive's
+// own proposed), refuses an existing one with the dialog kept open, and refuses a hostile
+// archive naming the entry, with nothing written.
+TEST(ProjectDialogs, ExportAndImportCarryAConfigurationThroughOneArchive)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("PROJECTS/Plant/bin");
+    QDir(dir.path()).mkpath("PROJECTS/Plant/ICD_Catalog");
+    writeTestFile(dir.filePath("PROJECTS/Plant/bin/bank1.bin"), QByteArray(2048, '\x11'));
+    writeTestFile(dir.filePath("PROJECTS/Plant/ICD_Catalog/relay.cid"), "<SCL/>");
+    const QString archive = dir.filePath("Plant.zip");
+    const QString hostile = dir.filePath("hostile.zip");
+    // A zip whose only entry leads out of the configuration.
+    writeTestFile(hostile,
+        QByteArray::fromBase64("UEsDBBQAAAAAAAAAIQAAAAAAAAAAAAAAAAALAAAALi4vZXZpbC54bWxQSwECFAMUAAAAAAAAACEAAAAAAAAAAAAAAAAACwAA"
+                               "AAAAAAAAAAAApIEAAAAALi4vZXZpbC54bWxQSwUGAAAAAAEAAQA5AAAAKQAAAAAA"));
+    ProgramRun run(dir.path());
+    openConfiguration(run.state, "Plant");
+    auto& files = run.fakes.fileDialog;
+    auto& messages = run.fakes.messages;
+    run.withDialog("Btn_Open", [&](QDialog* dialog) {
+        const auto outcome = [dialog] { return dialog->findChild<QLabel*>("L_Outcome")->text(); };
+        files.nextFiles = {archive};
+        clickIn(dialog, "Btn_Export");
+        EXPECT_EQ(files.lastTitle, "Export Configuration");
+        EXPECT_EQ(files.lastFilter, "Configuration archives (*.zip)");
+        EXPECT_TRUE(files.lastFolder.endsWith("/Plant.zip"));
+        EXPECT_EQ(outcome(), "The configuration Plant was exported to " + QDir::toNativeSeparators(archive) + ".");
+
+        files.nextFiles = {archive};
+        withNameDialog(dialog, "Btn_Import", [&](QDialog* nameDialog) {
+            EXPECT_EQ(nameDialog->windowTitle(), "Name of the imported configuration");
+            EXPECT_EQ(nameDialog->findChild<QLineEdit*>("E_New_Name")->text(), "Plant");
+            EXPECT_FALSE(enterName(nameDialog, "plant"));
+            EXPECT_EQ(messages.texts("error").size(), 1);
+            EXPECT_TRUE(enterName(nameDialog, "Plant from site"));
+        });
+        EXPECT_EQ(listed(dialog), (QStringList{"Plant", "Plant from site"}));
+        EXPECT_EQ(selected(dialog), "Plant from site");
+        EXPECT_EQ(
+            outcome(), QDir::toNativeSeparators(archive) + " was imported as the configuration Plant from site; it is selected.");
+
+        files.nextFiles = {hostile};
+        withNameDialog(dialog, "Btn_Import", [&](QDialog* nameDialog) { EXPECT_TRUE(enterName(nameDialog, "Evil")); });
+        EXPECT_EQ(messages.texts("error").value(1),
+            QDir::toNativeSeparators(hostile) + ": the entry ../evil.xml leads out of its folder with \"..\"");
+        EXPECT_EQ(listed(dialog), (QStringList{"Plant", "Plant from site"}));
+        clickIn(dialog, "Btn_Cancel");
+    });
+    EXPECT_EQ(readTestFile(dir.filePath("PROJECTS/Plant from site/bin/bank1.bin")), QByteArray(2048, '\x11'));
+    EXPECT_EQ(readTestFile(dir.filePath("PROJECTS/Plant from site/ICD_Catalog/relay.cid")), "<SCL/>");
+    EXPECT_EQ(QDir(Projects(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"Plant", "Plant from site"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("evil.xml")));
+    EXPECT_EQ(run.state.configurationName, "Plant");
+}

@@ -1,6 +1,7 @@
 #include "configuration/core/ConfigurationPaths.h"
 #include "base/Files.h"
 #include "base/ProgramState.h"
+#include <QRegularExpression>
 #include <utility>
 
 ConfigurationPaths::ConfigurationPaths(QString folder)
@@ -21,3 +22,9 @@ QString ConfigurationPaths::olderUpdateLogFile() const { return joinPath(configu
 QString ConfigurationPaths::lockFile() const { return joinPath(configurationFolder, lockFileName); }
 QString ConfigurationPaths::sentFolder() const { return joinPath(configurationFolder, sentFolderName); }
 QString ConfigurationPaths::sentRecordFile() const { return joinPath(configurationFolder, sentRecordFileName); }
+
+bool ConfigurationPaths::isSentCopyFolderName(const QString& name)
+{
+    static const QRegularExpression copyName(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?$"));
+    return copyName.match(name).hasMatch();
+}

@@ -22,6 +22,10 @@ public:
     static inline const QString sentFolderName = QStringLiteral("sent-to-device");
     static inline const QString sentRecordFileName = QStringLiteral("sent.csv");
 
+    // Whether `name` is one of those run folders: the run's start (yyyy-MM-dd_HH-mm-ss), with a
+    // number when two runs started within one second.
+    static bool isSentCopyFolderName(const QString& name);
+
     explicit ConfigurationPaths(QString folder);
 
     const QString& folder() const { return configurationFolder; }

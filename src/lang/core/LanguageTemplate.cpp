@@ -28,6 +28,7 @@ constexpr Block blocks[] = {
     {2200, 2299, "differences between configurations and images, copies of what was sent (%1, %2 ... are values)"},
     {2300, 2399, "rules a name breaks, questions that name what goes, hints of lists (%1, %2 ... are values)"},
     {2400, 2499, "IEC 61850 access window: placement help (%1 is a value)"},
+    {2500, 2599, "configurations as one archive file (%1, %2 ... are values)"},
 };
 
 bool hasText(int index) { return TextTable::builtinText(index) != QLatin1String(" "); }

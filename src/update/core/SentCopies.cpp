@@ -7,7 +7,6 @@
 #include "image/core/DeviceImage.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -15,13 +14,6 @@ namespace {
 const QString partialPrefix = QStringLiteral(".partial-");
 const QString timeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
 constexpr ReadLimit recordLimit{16 * mebibyte, "a record of a run sent to the device"};
-
-// A copy's folder: the run's start, and a number when two runs started within one second.
-bool isCopyName(const QString& name)
-{
-    static const QRegularExpression copyName(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?$"));
-    return copyName.match(name).hasMatch();
-}
 
 // Reads a file that may be absent; `present` says whether it was there.
 Result readIfPresent(const QString& path, QByteArray& data, bool& present, const ReadLimit& limit)
@@ -112,7 +104,7 @@ QStringList sentCopyFolders(const ConfigurationPaths& configuration)
     const QDir sent(configuration.sentFolder());
     QStringList folders;
     for (const QString& name : sent.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (isCopyName(name))
+        if (ConfigurationPaths::isSentCopyFolderName(name))
             folders << sent.filePath(name);
     return folders;
 }
