@@ -234,5 +234,7 @@ inline constexpr int coreMessages[] = {
     ImpactLineMember,
     ImpactNoMember,
     ErrorIedNotInFile,
+    ErrorReportFormat,
+    ErrorReportPrint,
 };
 } // namespace Text

@@ -27,6 +27,7 @@ constexpr Block blocks[] = {
     {2100, 2199, "SCL files changed under the access list: IEDs gone, data sets stored the earlier way (%1 ... are values)"},
     {2200, 2299, "differences between configurations and images, copies of what was sent (%1, %2 ... are values)"},
     {2300, 2399, "rules a name breaks, questions that name what goes, hints of lists (%1, %2 ... are values)"},
+    {2600, 2699, "the configuration's report: the document, the Report button and their messages (%1, %2 ... are values)"},
 };
 
 bool hasText(int index) { return TextTable::builtinText(index) != QLatin1String(" "); }
