@@ -19,19 +19,26 @@
 #include "options/gui/OptionsDialog.h"
 #include "options/core/BackgroundVersionCheck.h"
 #include "update/gui/UpdateSummaryDialog.h"
+#include "report/core/Report.h"
 #include "base/gui/QtTranslations.h"
 #include "base/gui/WindowFit.h"
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#if SWQ_PRINT_SUPPORT
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 namespace {
 
@@ -183,6 +190,15 @@ QGridLayout* MainWindow::makeStepGrid()
     communicationButton = makeButton("Btn_Prm_Gen");
     accessButton = makeButton("Btn_IEC61850_Client");
     updateDeviceButton = makeButton("Btn_CreateBin");
+    reportButton = makeButton("Btn_Report");
+    auto* reportMenu = new QMenu(reportButton);
+    reportSaveAction = reportMenu->addAction(QString());
+    reportSaveAction->setObjectName(QStringLiteral("A_Report_Save"));
+#if SWQ_PRINT_SUPPORT
+    reportPrintAction = reportMenu->addAction(QString());
+    reportPrintAction->setObjectName(QStringLiteral("A_Report_Print"));
+#endif
+    reportButton->setMenu(reportMenu);
 
     // Bold as the configuration's name: the frame's other label keeps the font they share.
     QFont bold = configurationLabel->font();
@@ -200,6 +216,7 @@ QGridLayout* MainWindow::makeStepGrid()
     steps->addWidget(communicationButton, 1, 1);
     steps->addWidget(accessButton, 2, 1);
     steps->addWidget(updateDeviceButton, 3, 1);
+    steps->addWidget(reportButton, 3, 2);
 
     makerLabel = withObjectName(new QLabel(this), "L_Maker");
     makerLabel->setText(QStringLiteral("<a href=\"home\">%1</a>").arg(MakerWebHost));
@@ -244,6 +261,9 @@ void MainWindow::connectButtons()
     connect(communicationButton, &QPushButton::clicked, this, &MainWindow::onCommunicationClicked);
     connect(accessButton, &QPushButton::clicked, this, &MainWindow::onAccessClicked);
     connect(updateDeviceButton, &QPushButton::clicked, this, &MainWindow::onUpdateDeviceClicked);
+    connect(reportSaveAction, &QAction::triggered, this, &MainWindow::onReportSave);
+    if (reportPrintAction)
+        connect(reportPrintAction, &QAction::triggered, this, &MainWindow::onReportPrint);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::onAboutClicked);
     connect(optionsButton, &QPushButton::clicked, this, &MainWindow::onOptionsClicked);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -265,6 +285,11 @@ void MainWindow::retranslate()
     accessButton->setToolTip(t[Text::AccessHint]);
     updateDeviceButton->setText(t[Text::UpdateDeviceCaption]);
     updateDeviceButton->setToolTip(t[Text::UpdateDeviceHint]);
+    reportButton->setText(t[Text::ReportCaption]);
+    reportButton->setToolTip(t[Text::ReportHint]);
+    reportSaveAction->setText(t[Text::ReportSave]);
+    if (reportPrintAction)
+        reportPrintAction->setText(t[Text::ReportPrint]);
     aboutButton->setToolTip(t[Text::AboutHint]);
     optionsButton->setToolTip(t[Text::OptionsHint]);
     closeButton->setToolTip(t[Text::CloseHint]);
@@ -361,6 +386,53 @@ void MainWindow::onUpdateDeviceClicked()
 {
     if (requireConfiguration())
         updateDevice();
+}
+
+namespace {
+
+// What the report shows, read from the configuration's files now.
+bool gatherActiveReport(AppContext& context, ConfigurationReport& report)
+{
+    return context.report(
+        gatherReport(configurationPaths(context.state), context.state.configurationName, QDateTime::currentDateTime(), report));
+}
+
+} // namespace
+
+void MainWindow::onReportSave()
+{
+    if (!requireConfiguration())
+        return;
+    ConfigurationReport report;
+    if (!gatherActiveReport(context, report))
+        return;
+    const QString proposed
+        = joinPath(context.state.configurationFolder, context.state.configurationName + QStringLiteral(".pdf"));
+    const QString file = context.platform.fileDialog->saveFile(
+        context.texts[Text::ReportSave], proposed, QStringLiteral("PDF (*.pdf);;HTML (*.html *.htm)"));
+    if (file.isEmpty())
+        return;
+    if (context.report(writeReport(report, context.texts, QLocale::system(), file)))
+        context.platform.messages->Information(context.texts[Text::ReportWritten].arg(QDir::toNativeSeparators(file)));
+}
+
+void MainWindow::onReportPrint()
+{
+#if SWQ_PRINT_SUPPORT
+    if (!requireConfiguration())
+        return;
+    ConfigurationReport report;
+    if (!gatherActiveReport(context, report))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(context.texts[Text::ReportTitle] + QStringLiteral(" - ") + report.configuration);
+    printer.setPageLayout(reportPageLayout(QLocale::system()));
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    context.report(paintReport(report, context.texts, printer));
+#endif
 }
 
 void MainWindow::onNewClicked()

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -59,6 +60,9 @@ private:
     void onCommunicationClicked();
     void onAccessClicked();
     void onUpdateDeviceClicked();
+    // The configuration's report, into a PDF or HTML file or onto a printer.
+    void onReportSave();
+    void onReportPrint();
     // Whether a configuration is open; says so when none is.
     bool requireConfiguration();
     // Takes the active configuration for a window that writes into it. When another program
@@ -92,6 +96,9 @@ private:
     QPushButton* communicationButton = nullptr;
     QPushButton* accessButton = nullptr;
     QPushButton* updateDeviceButton = nullptr;
+    QPushButton* reportButton = nullptr;
+    QAction* reportSaveAction = nullptr;
+    QAction* reportPrintAction = nullptr; // only where Qt offers printing
     QPushButton* aboutButton = nullptr;
     QPushButton* optionsButton = nullptr;
     QPushButton* closeButton = nullptr;

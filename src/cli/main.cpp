@@ -2,8 +2,10 @@
 #include "cli/CommandLine.h"
 #include "cli/ImageCommands.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileDevice>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 // The subcommands, one per file.
@@ -12,6 +14,7 @@ extern const Command exportCsvCommand, importCsvCommand; // PointListCommands.cp
 extern const Command diffCommand; // DiffCommand.cpp
 extern const Command sclImpactCommand; // SclImpactCommand.cpp
 extern const Command archiveCommand, unarchiveCommand; // ArchiveCommands.cpp
+extern const Command reportCommand; // ReportCommand.cpp
 static const std::vector<Command> commands = {
     buildCommand,
     checkCommand,
@@ -24,6 +27,7 @@ static const std::vector<Command> commands = {
     importCsvCommand,
     archiveCommand,
     unarchiveCommand,
+    reportCommand,
 };
 
 // A command's output that did not reach its destination (full disk, closed pipe) is a failure:
@@ -41,7 +45,18 @@ static int checkedOutput(int status, QTextStream& out, QTextStream& err)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only the report lays out text and draws: it needs fonts, and so a GUI application, which
+    // on Linux needs no display with the offscreen platform. Every other command stays a plain one.
+    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
+#ifndef Q_OS_WIN
+    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    std::unique_ptr<QCoreApplication> app;
+    if (report)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout), err(stderr);
-    return checkedOutput(runCommandLine(commands, app.arguments().mid(1), out, err), out, err);
+    return checkedOutput(runCommandLine(commands, QCoreApplication::arguments().mid(1), out, err), out, err);
 }

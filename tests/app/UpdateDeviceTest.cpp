@@ -1,7 +1,10 @@
 #include "base/ProgramFolder.h"
+#include "base/TextNumbers.h"
 #include "app/ProgramRun.h"
 #include "support/ImageTestSupport.h"
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -280,4 +283,39 @@ TEST(UpdateDevice, SummarySaysWhatChangedSinceTheLastSuccessfulUpdate)
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], "variable LD0/MMXU1.TotW.mag.f: Position: 10 -> 12");
     EXPECT_EQ(run.fakes.messages.texts("warning"), QStringList{});
+}
+
+// Report... beside Step 4: the file chosen in the save dialog gets the report, as PDF or HTML by
+// its ending; Cancel writes nothing, nor does a press without a configuration.
+TEST(UpdateDevice, ReportWritesTheFileChosenInTheSaveDialog)
+{
+    Step4 run;
+    writeTestFile(run.paths().accessFile(), accessFileXml({With(mappedVariable(), {{"Mnemonic", "Breaker power"}})}));
+    QPushButton* report = child<QPushButton>(run.mainWindow.get(), "Btn_Report");
+    ASSERT_TRUE(report->menu());
+    QAction* save = run.mainWindow->findChild<QAction*>("A_Report_Save");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(report->text(), run.texts[Text::ReportCaption]);
+
+    const QString pdf = QDir(run.ownFolder.path()).filePath("Plant report.pdf");
+    const QString html = QDir(run.ownFolder.path()).filePath("Plant report.html");
+    run.fakes.fileDialog.nextFiles = {pdf, html, QString()};
+    save->trigger();
+    EXPECT_EQ(run.fakes.fileDialog.lastFolder, joinPath(run.state.configurationFolder, "Plant.pdf"));
+    EXPECT_TRUE(readTestFile(pdf).startsWith("%PDF-"));
+    save->trigger();
+    EXPECT_TRUE(QString::fromUtf8(readTestFile(html)).contains("Breaker power"));
+    EXPECT_EQ(run.fakes.messages.texts("information"),
+        (QStringList{run.texts[Text::ReportWritten].arg(QDir::toNativeSeparators(pdf)),
+            run.texts[Text::ReportWritten].arg(QDir::toNativeSeparators(html))}));
+    save->trigger(); // Cancel
+    EXPECT_EQ(run.fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(QDir(run.ownFolder.path()).entryList({"Plant report*"}, QDir::Files).size(), 2);
+
+    run.state.configurationName.clear();
+    run.state.configurationFolder.clear();
+    run.fakes.fileDialog.nextFiles = {pdf};
+    save->trigger();
+    EXPECT_EQ(run.fakes.messages.texts("error"), QStringList{run.texts[Text::ErrorNoConfiguration]});
+    EXPECT_EQ(run.fakes.fileDialog.nextFiles.size(), 1u) << "no save dialog without a configuration";
 }

@@ -129,3 +129,40 @@ TEST(UpdateLog, AFullLogIsRotatedInsteadOfRefusingEveryLaterRun)
         }
     }
 }
+
+// The report reads the runs back: every run as it was written, the newest last, the rotated log
+// before the current one, lines edited into something else left out.
+TEST(UpdateLog, ReadsTheNewestRunsBackFromBothLogs)
+{
+    QTemporaryDir dir;
+    const ConfigurationPaths paths(dir.path());
+    std::vector<UpdateLogEntry> runs;
+    ASSERT_TRUE(readUpdateLog(paths, runs));
+    EXPECT_TRUE(runs.empty()) << "no log is no run";
+
+    writeTestFile(paths.olderUpdateLogFile(), logHeading + "2026-03-01T09:30:01,10.0.0.1,Firmware,1,2048,98,3466,exit code 0\n");
+    ASSERT_TRUE(startUpdateLog(paths, runAt(2)));
+    ASSERT_TRUE(completeUpdateLog(paths, runAt(2), outcomeNotStarted("no \"x\", sorry")));
+    QByteArray log = readTestFile(paths.updateLogFile());
+    log += "edited by hand\n2026-13-45T99:00:00,a,b,c,d,e,f,g\n";
+    writeTestFile(paths.updateLogFile(), log);
+    ASSERT_TRUE(appendUpdateLog(paths, runAt(3, "10.0.0.3")));
+
+    ASSERT_TRUE(readUpdateLog(paths, runs));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].address, "10.0.0.1");
+    EXPECT_EQ(runs[0].option, 1);
+    EXPECT_EQ(runs[1].time, runAt(2).time);
+    EXPECT_EQ(runs[1].option, 2);
+    EXPECT_EQ(runs[1].outcome, outcomeNotStarted("no \"x\", sorry"));
+    EXPECT_EQ(runs[1].bank2Bytes, 98);
+    EXPECT_EQ(runs[1].checksum, 3466u);
+    EXPECT_EQ(runs[2].address, "10.0.0.3");
+
+    ASSERT_TRUE(readUpdateLog(paths, runs, 2));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].time, runAt(2).time) << "the newest two, oldest first";
+    ASSERT_TRUE(readUpdateLog(paths, runs, 1));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].address, "10.0.0.3");
+}

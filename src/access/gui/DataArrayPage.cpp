@@ -16,19 +16,7 @@ DataArrayModel::DataArrayModel(const Occupancy& occupancy, const TextTable& text
 {
 }
 
-QColor DataArrayModel::colourOf(Occupancy::State state)
-{
-    switch (state) {
-    case Occupancy::Variable:
-        return {120, 170, 240};
-    case Occupancy::Member:
-        return {130, 205, 130};
-    case Occupancy::Conflict:
-        return {230, 60, 50};
-    default:
-        return {250, 250, 250};
-    }
-}
+QColor DataArrayModel::colourOf(Occupancy::State state) { return dataArrayColour(state); }
 
 void DataArrayModel::refresh()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "access/core/DataArray.h"
+#include "access/core/DataArrayPicture.h"
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <memory>
@@ -13,7 +14,7 @@ class TextTable;
 class DataArrayModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int bytesPerRow = 28;
+    static constexpr int bytesPerRow = dataArrayBytesPerRow;
 
     DataArrayModel(const Occupancy& occupancy, const TextTable& texts, QObject* parent = nullptr);
 

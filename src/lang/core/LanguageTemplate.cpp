@@ -29,6 +29,7 @@ constexpr Block blocks[] = {
     {2300, 2399, "rules a name breaks, questions that name what goes, hints of lists (%1, %2 ... are values)"},
     {2400, 2499, "IEC 61850 access window: placement help (%1 is a value)"},
     {2500, 2599, "configurations as one archive file (%1, %2 ... are values)"},
+    {2600, 2699, "the configuration's report: the document, the Report button and their messages (%1, %2 ... are values)"},
 };
 
 bool hasText(int index) { return TextTable::builtinText(index) != QLatin1String(" "); }

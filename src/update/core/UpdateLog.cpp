@@ -41,6 +41,38 @@ Result rotate(const QString& file, const QString& older)
     return Result::success();
 }
 
+// The runs of one log file, oldest first.
+Result readLogFile(const QString& file, std::vector<UpdateLogEntry>& runs)
+{
+    if (!QFileInfo::exists(file))
+        return Result::success();
+    QByteArray log;
+    if (auto read = readWholeFile(file, log, updateLogLimit); !read)
+        return read;
+    QChar separator;
+    return readCsv(log, separator, [&](const CsvRecord& record) {
+        const QStringList& f = record.fields;
+        if (f.size() != 8 || f[0] == QLatin1String("time"))
+            return Result::success();
+        UpdateLogEntry entry;
+        entry.time = QDateTime::fromString(f[0], Qt::ISODate);
+        if (!entry.time.isValid())
+            return Result::success();
+        entry.address = f[1];
+        entry.option = -1;
+        for (int i = 0; i < 3; ++i)
+            if (f[2] == QLatin1String(optionNames[i]))
+                entry.option = i;
+        entry.readBack = f[3] == QLatin1String("1");
+        entry.bank1Bytes = f[4].toLongLong();
+        entry.bank2Bytes = f[5].toLongLong();
+        entry.checksum = f[6].toUInt();
+        entry.outcome = f[7];
+        runs.push_back(entry);
+        return Result::success();
+    });
+}
+
 } // namespace
 
 QString outcomeExitCode(int exitCode) { return QStringLiteral("exit code %1").arg(exitCode); }
@@ -100,4 +132,22 @@ Result completeUpdateLog(const ConfigurationPaths& configuration, const UpdateLo
         return appendUpdateLog(configuration, done);
     log.replace(at, before.size(), logLine(done));
     return writeFileAtomically(file, log);
+}
+
+Result readUpdateLog(const ConfigurationPaths& configuration, std::vector<UpdateLogEntry>& runs, int newest)
+{
+    runs.clear();
+    if (Result read = readLogFile(configuration.updateLogFile(), runs); !read)
+        return read;
+    if (newest >= 0 && std::ssize(runs) >= newest) {
+        runs.erase(runs.begin(), runs.end() - newest);
+        return Result::success();
+    }
+    std::vector<UpdateLogEntry> older;
+    if (Result read = readLogFile(configuration.olderUpdateLogFile(), older); !read)
+        return read;
+    runs.insert(runs.begin(), older.begin(), older.end());
+    if (newest >= 0 && std::ssize(runs) > newest)
+        runs.erase(runs.begin(), runs.end() - newest);
+    return Result::success();
 }

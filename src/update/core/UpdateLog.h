@@ -4,6 +4,7 @@
 #include "configuration/core/ConfigurationPaths.h"
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 // One line of the update log (update-log.csv) in the configuration folder: what was sent where, and how the
 // updater ended.
@@ -43,3 +44,8 @@ Result startUpdateLog(const ConfigurationPaths& configuration, const UpdateLogEn
 // run is rewritten in place (the file replaced atomically); when it is no longer there (the log
 // was edited or removed meanwhile) the completed line is appended.
 Result completeUpdateLog(const ConfigurationPaths& configuration, const UpdateLogEntry& started, const QString& outcome);
+
+// The runs of the log, oldest first, at most the `newest` last ones (all when negative); from
+// the older log too when the current one holds fewer. No log is no run. A line that does not
+// read as a run (edited by hand) is left out; an option the program does not name keeps -1.
+Result readUpdateLog(const ConfigurationPaths& configuration, std::vector<UpdateLogEntry>& runs, int newest = -1);
