@@ -9,14 +9,6 @@
 
 namespace {
 
-QStringList rowCells(const StringGrid& grid, int row)
-{
-    QStringList cells;
-    for (int col = 1; col < grid.colCount(); ++col)
-        cells << grid.cell(col, row);
-    return cells;
-}
-
 // Ascending, without repeats, only data rows of a grid whose first `count` rows hold entries.
 std::vector<int> dataRows(std::vector<int> rows, int count)
 {
@@ -53,7 +45,7 @@ Removal removeVariableRows(StringGrid& variableGrid, std::vector<int> rows)
     Removal removal;
     removal.rows = dataRows(std::move(rows), variableGrid.isEmpty() ? 0 : variableGrid.rowCount() - 1);
     for (int row : removal.rows)
-        removal.cells.push_back(rowCells(variableGrid, row));
+        removal.cells.push_back(variableGrid.rowCells(row));
     // From the bottom up, so that the rows still to remove keep their numbers.
     for (auto row = removal.rows.rbegin(); row != removal.rows.rend(); ++row)
         removeVariable(variableGrid, *row);
@@ -66,7 +58,7 @@ Removal removeDataSetRows(AccessList& access, std::vector<int> rows)
     removal.dataSets = true;
     removal.rows = dataRows(std::move(rows), static_cast<int>(access.dataSets.size()));
     for (int row : removal.rows) {
-        removal.cells.push_back(rowCells(access.dataSetGrid, row));
+        removal.cells.push_back(access.dataSetGrid.rowCells(row));
         // The entry moves into the record; removeDataSet() then destroys an empty stand-in.
         removal.entries.push_back(std::exchange(access.dataSets[static_cast<size_t>(row - 1)], std::make_unique<DataSetEntry>()));
     }
@@ -101,7 +93,7 @@ Removal updateVariableRows(StringGrid& variableGrid, const std::vector<std::pair
             && variableGrid.cell(VariableColumn::Fc, row) == attribute->fc)
             continue;
         update.rows.push_back(row);
-        update.cells.push_back(rowCells(variableGrid, row));
+        update.cells.push_back(variableGrid.rowCells(row));
         variableGrid.setCell(VariableColumn::BType, row, attribute->bType);
         variableGrid.setCell(VariableColumn::Fc, row, attribute->fc);
         setStartNumByte(variableGrid, row);

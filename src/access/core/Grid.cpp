@@ -14,6 +14,14 @@ QString StringGrid::cell(int col, int row) const
     return rows[static_cast<size_t>(row - 1)].cells[static_cast<size_t>(col)];
 }
 
+QStringList StringGrid::rowCells(int row) const
+{
+    QStringList cells;
+    for (int col = 1; col < colCount(); ++col)
+        cells << cell(col, row);
+    return cells;
+}
+
 void StringGrid::setCell(int col, int row, const QString& text)
 {
     if (row == 0)

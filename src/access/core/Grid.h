@@ -15,6 +15,8 @@ public:
     int rowCount() const { return static_cast<int>(rows.size()) + 1; } // with the heading row
 
     QString cell(int col, int row) const;
+    // The cells of a row after its number (columns 1 on), as an edit keeps them to undo it.
+    QStringList rowCells(int row) const;
     void setCell(int col, int row, const QString& text);
     bool isLocked(int col, int row) const;
     void setReadOnly(int col, int row, bool locked);

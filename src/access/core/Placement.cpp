@@ -81,14 +81,6 @@ Placement planPlacement(const std::vector<ArrayEntry>& entries, const std::vecto
 
 namespace {
 
-QStringList rowCells(const StringGrid& grid, int row)
-{
-    QStringList cells;
-    for (int col = 1; col < grid.colCount(); ++col)
-        cells << grid.cell(col, row);
-    return cells;
-}
-
 // Sets `field` to `value`; true when it changed.
 bool setField(QString& field, int value)
 {
@@ -107,7 +99,7 @@ Removal placeVariables(StringGrid& grid, const std::vector<PlacedEntry>& placed)
         const int row = p.user.row;
         if (p.user.kind != ArrayUser::Variable || row < 1 || row >= grid.rowCount())
             continue;
-        const QStringList cells = rowCells(grid, row);
+        const QStringList cells = grid.rowCells(row);
         QString position = grid.cell(VariableColumn::Position, row), startBit = grid.cell(VariableColumn::StartBit, row);
         const bool movedPosition = setField(position, p.position);
         if (!setField(startBit, p.startBit) && !movedPosition)
@@ -150,7 +142,7 @@ Removal placeMembers(AccessList& access, const std::vector<PlacedEntry>& placed)
         if (!changed)
             continue;
         before.rows.push_back(row);
-        before.cells.push_back(rowCells(access.dataSetGrid, row));
+        before.cells.push_back(access.dataSetGrid.rowCells(row));
         before.entries.push_back(std::exchange(entry, std::move(moved)));
     }
     return before;
