@@ -5,7 +5,7 @@
 // later runs). Reported: processor time of the read (the benchmark time), peak resident
 // memory above the starting point, and the ratios x_bare (reader / bare parse time of the
 // same file) and peak_x_file (peak memory / file size). Goal for the 100 MB file, either IED:
-// x_bare at most 0.5 and peak_x_file at most 1.5. Listing the file's IEDs, as an import does
+// x_bare at most 0.15 and peak_x_file at most 0.3. Listing the file's IEDs, as an import does
 // before the engineer chooses one, is measured the same way.
 // The files are made on first use by gen_scl.py into the temporary folder.
 #include "scl/core/SclIedList.h"
