@@ -175,7 +175,7 @@ void appendFolded(QString& into, const QString& text)
 
 // The walk of the filter through the whole device model. Each node's reference is its parent's
 // and its own name, built in one buffer; the parent's holds no match (the walk does not go
-// below a match), so only the part that reaches into the node's own name is searched.
+// below a match), so only the text that reaches into the node's own name is searched.
 class MatchFinder {
 public:
     MatchFinder(const QString& text, std::unordered_set<const void*>& found,
