@@ -28,9 +28,22 @@ inline double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// What a call notes at one moment on its way (an import: when the IED picker would show): its
+// resident memory then, and its peak until then, above the memory it started with.
+struct Checkpoint {
+    long long residentBytes = 0;
+    long long peakBytes = 0;
+};
+
+inline long long startKb = 0;
+inline Checkpoint checkpoint;
+
+inline void noteCheckpoint() { checkpoint = {(statusKb("VmRSS:") - startKb) * 1024, (statusKb("VmHWM:") - startKb) * 1024}; }
+
 struct Measure {
     double seconds = 0;
     long long peakBytes = 0;
+    Checkpoint noted; // zero unless the call noted one
     bool ok = false;
 };
 
@@ -46,12 +59,13 @@ template <typename F> Measure inChild(F call)
     if (pid == 0) {
         close(pipeFds[0]);
         Measure m;
-        const long long before = statusKb("VmRSS:");
+        startKb = statusKb("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5"; // VmHWM starts again from VmRSS
         const double start = cpuSeconds();
         m.ok = call();
         m.seconds = cpuSeconds() - start;
-        m.peakBytes = (statusKb("VmHWM:") - before) * 1024;
+        m.peakBytes = (statusKb("VmHWM:") - startKb) * 1024;
+        m.noted = checkpoint;
         const bool sent = write(pipeFds[1], &m, sizeof m) == sizeof m;
         _exit(sent ? 0 : 1);
     }

@@ -6,8 +6,12 @@
 // memory above the starting point, and the ratios x_bare (reader / bare parse time of the
 // same file) and peak_x_file (peak memory / file size). Goal for the 100 MB file, either IED:
 // x_bare at most 0.15 and peak_x_file at most 0.3. Listing the file's IEDs, as an import does
-// before the engineer chooses one, is measured the same way.
+// before the engineer chooses one, is measured the same way, and so is the whole import the
+// access window runs (into an empty configuration, the last IED chosen), with its peak memory
+// until the IED picker shows (picker_peak_x_file, at most the list's peak_x_file) and the memory
+// it holds while the picker waits (picker_held_MB).
 // The files are made on first use by gen_scl.py into the temporary folder.
+#include "access/core/Catalog.h"
 #include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
 #include "ForkedRun.h"
@@ -16,6 +20,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <map>
@@ -76,6 +81,7 @@ template <typename F> void measure(benchmark::State& state, const BenchFile& fil
     }
     double seconds = 0;
     long long peak = 0;
+    ForkedRun::Checkpoint noted;
     for (auto _ : state) {
         const Measure m = inChild([&] { return readFile(path); });
         if (!m.ok) {
@@ -85,6 +91,8 @@ template <typename F> void measure(benchmark::State& state, const BenchFile& fil
         state.SetIterationTime(m.seconds);
         seconds += m.seconds;
         peak = std::max(peak, m.peakBytes);
+        noted.peakBytes = std::max(noted.peakBytes, m.noted.peakBytes);
+        noted.residentBytes = std::max(noted.residentBytes, m.noted.residentBytes);
     }
     seconds /= double(state.iterations());
     const double size = double(QFileInfo(path).size());
@@ -92,6 +100,10 @@ template <typename F> void measure(benchmark::State& state, const BenchFile& fil
     state.counters["file_MB"] = size / 1e6;
     state.counters["peak_MB"] = double(peak) / 1e6;
     state.counters["peak_x_file"] = double(peak) / size;
+    if (noted.peakBytes > 0) {
+        state.counters["picker_peak_x_file"] = double(noted.peakBytes) / size;
+        state.counters["picker_held_MB"] = double(noted.residentBytes) / 1e6;
+    }
     if (bare)
         bareSeconds[file.name] = seconds;
     else if (bareSeconds.count(file.name))
@@ -123,6 +135,21 @@ void BM_List_Ieds(benchmark::State& state, const BenchFile& file)
     });
 }
 
+void BM_Import(benchmark::State& state, const BenchFile& file)
+{
+    measure(state, file, false, [](const QString& path) {
+        QTemporaryDir configuration;
+        AccessList access;
+        const IedChooser chooseLast = [](const std::vector<IedSummary>& ieds, bool) {
+            ForkedRun::noteCheckpoint();
+            return std::optional<int>(int(ieds.size()) - 1);
+        };
+        const auto cancel = [] { return OverwriteAnswer::Cancel; };
+        return importSclFile(access, configuration.path(), path, cancel, chooseLast).ok && access.devices.size() == 1
+            && !access.devices[0]->logicalDevices.empty();
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +164,7 @@ int main(int argc, char** argv)
             add(std::string("Read_Device/") + file.name + (last ? "/last_IED" : "/first_IED"),
                 [&file, last](benchmark::State& state) { BM_Read_Device(state, file, last); });
         add(std::string("List_Ieds/") + file.name, [&file](benchmark::State& state) { BM_List_Ieds(state, file); });
+        add(std::string("Import/") + file.name, [&file](benchmark::State& state) { BM_Import(state, file); });
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -209,10 +209,16 @@ TEST(SclPartialRead, ChoosesTheNamedIedElseTheFirst)
         {"b", "Client1", nullptr}, // names compare exactly
         {"", "Client1", nullptr},
     };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.scd"));
+    writeTestFile(path, xml);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wanted);
+        const QString wanted = QString::fromUtf8(c.wanted);
+        // A first IED standing in for a missing name is read again from the file.
+        EXPECT_EQ(reading([&](std::unique_ptr<Ied>& device) { return readSclFile(path, wanted, device); }), fully(xml, wanted));
         std::unique_ptr<Ied> device;
-        ASSERT_TRUE(readSclData(xml, "f.scd", QString::fromUtf8(c.wanted), device).ok);
+        ASSERT_TRUE(readSclData(xml, "f.scd", wanted, device).ok);
         EXPECT_EQ(device->name, QString::fromUtf8(c.name));
         if (c.logicalDevice) {
             ASSERT_EQ(device->logicalDevices.size(), 1u);
