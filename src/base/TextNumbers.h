@@ -296,7 +296,7 @@ enum : int {
     DataArrayPage = 1500,
     ExportCsv = 1501, // captions of Export CSV, Import CSV and Undo, then their hints
     ImportCsv = 1502,
-    UndoRemoval = 1503,
+    Undo = 1503,
     ExchangeButtonHints = 1504,
     QuestionDiscardChanges = 1507,
     FillDown = 1508,
