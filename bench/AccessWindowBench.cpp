@@ -35,7 +35,7 @@ QString bigScd()
 {
     const QString file = stationFile();
     if (file.isEmpty())
-        qFatal("cannot generate the station file (python3 and ../shared/tools/gen_scl.py make it)");
+        qFatal("%s", noGenerator);
     return file;
 }
 

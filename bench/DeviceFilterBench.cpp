@@ -139,7 +139,7 @@ template <typename Filter> void typeKeys(benchmark::State& state, QWidget* shown
 static void BM_Filter_Keystrokes(benchmark::State& state)
 {
     if (!bigDevice()) {
-        state.SkipWithError("no 100 MB SCD (python3 and ../shared/tools/gen_scl.py make it)");
+        state.SkipWithError(noGenerator);
         return;
     }
     DeviceBrowser browser;
@@ -151,7 +151,7 @@ BENCHMARK(BM_Filter_Keystrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 static void BM_Baseline_Plain_Filter(benchmark::State& state)
 {
     if (!bigDevice()) {
-        state.SkipWithError("no 100 MB SCD (python3 and ../shared/tools/gen_scl.py make it)");
+        state.SkipWithError(noGenerator);
         return;
     }
     QTreeWidget tree;

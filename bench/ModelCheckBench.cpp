@@ -23,11 +23,11 @@
 #include "image/core/DeviceImage.h"
 #include "scl/core/ModelCache.h"
 #include "scl/core/SclReader.h"
+#include "StationFile.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -81,10 +81,8 @@ struct Station {
         const ConfigurationPaths paths = configurationPaths(state);
         QDir().mkpath(paths.catalogFolder());
         catalogCopy = joinPath(paths.catalogFolder(), QStringLiteral("station.scd"));
-        QProcess::execute(QStringLiteral("python3"),
-            {SWQ_GEN_SCL, catalogCopy, "--quiet", "--target-mb", "100", "--lds", "8", "--lns-per-ld", "40"});
-        if (!QFileInfo::exists(catalogCopy)) {
-            error = QStringLiteral("cannot generate the file (python3 and ../shared/tools/gen_scl.py needed)");
+        if (!generateSclFile(catalogCopy, {"--target-mb", "100", "--lds", "8", "--lns-per-ld", "40"})) {
+            error = QString::fromUtf8(noGenerator);
             return;
         }
         // The cache keeps only models of files that have settled.

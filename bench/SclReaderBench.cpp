@@ -16,11 +16,11 @@
 #include "scl/core/SclIedList.h"
 #include "scl/core/SclReader.h"
 #include "ForkedRun.h"
+#include "StationFile.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -41,13 +41,11 @@ const BenchFile files[] = {
     {"scl_100mb.scd", {"--target-mb", "100", "--lds", "8", "--lns-per-ld", "40"}},
 };
 
-// Made in the system's temporary folder, never in the checkout.
+// Made in the system's temporary folder on first use.
 QString makeFile(const BenchFile& file)
 {
     const QString path = QDir::temp().filePath(QStringLiteral("swq_bench_") + QString::fromUtf8(file.name));
-    if (!QFileInfo::exists(path))
-        QProcess::execute(QStringLiteral("python3"), QStringList{SWQ_GEN_SCL, path, "--quiet"} + file.generatorArgs);
-    return QFileInfo::exists(path) ? path : QString();
+    return generateSclFile(path, file.generatorArgs) ? path : QString();
 }
 
 // The name of the file's first or last IED, as the generator writes it (name first).
@@ -77,7 +75,7 @@ template <typename F> void measure(benchmark::State& state, const BenchFile& fil
 {
     const QString path = makeFile(file);
     if (path.isEmpty()) {
-        state.SkipWithError("cannot generate the file (python3 and ../shared/tools/gen_scl.py needed)");
+        state.SkipWithError(noGenerator);
         return;
     }
     double seconds = 0;

@@ -1,29 +1,37 @@
 #pragma once
 #include "scl/core/DeviceModel.h"
-// The generated 100 MB station file the window benchmarks share (its first IED has about 90 000
-// tree nodes). gen_scl.py makes it on first use into the system's temporary folder, never into
-// the checkout, and later runs take it from there. Empty without python3 and the generator.
+// SCL files made by ../shared/tools/gen_scl.py for the benchmarks, never in the checkout.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
+inline constexpr const char* noGenerator = "cannot generate the SCL file (python3 and ../shared/tools/gen_scl.py make it)";
+
+// Makes `path` with the generator's `arguments` unless it is there; false without python3 and
+// the generator. Made under another name first: an interrupted run leaves no half file behind.
+inline bool generateSclFile(const QString& path, const QStringList& arguments)
+{
+    if (!QFileInfo::exists(path) && QFileInfo::exists(QStringLiteral(SWQ_GEN_SCL))) {
+        const QString part = path + QStringLiteral(".part");
+        if (QProcess::execute(QStringLiteral("python3"), QStringList{QStringLiteral(SWQ_GEN_SCL), part, "--quiet"} + arguments)
+            == 0)
+            QFile::rename(part, path);
+    }
+    return QFileInfo::exists(path);
+}
+
+// The 100 MB station file the window benchmarks share (its first IED has about 90 000 tree
+// nodes), made on first use into the system's temporary folder and taken from there by later
+// runs. Empty without python3 and the generator.
 inline QString stationFile()
 {
     static const QString path = [] {
         const QString folder = QDir::temp().filePath(QStringLiteral("swquelmor-bench"));
         const QString file = QDir(folder).filePath(QStringLiteral("s100.scd"));
-        if (!QFileInfo::exists(file) && QFileInfo::exists(QStringLiteral(SWQ_GEN_SCL))) {
-            QDir().mkpath(folder);
-            // Made under another name first: an interrupted run leaves no half file behind.
-            const QString part = file + QStringLiteral(".part");
-            if (QProcess::execute(QStringLiteral("python3"),
-                    {QStringLiteral(SWQ_GEN_SCL), part, "--target-mb", "100", "--lds", "8", "--lns-per-ld", "90", "--quiet"})
-                == 0)
-                QFile::rename(part, file);
-        }
-        return QFileInfo::exists(file) ? file : QString();
+        QDir().mkpath(folder);
+        return generateSclFile(file, {"--target-mb", "100", "--lds", "8", "--lns-per-ld", "90"}) ? file : QString();
     }();
     return path;
 }
