@@ -2,7 +2,7 @@
 // window is closed (saving the settings, as the engineer closing it would) after the report.
 #include "StartupReport.h"
 #include "app/MainWindow.h"
-#include "platform/QtPlatform.h"
+#include "app/ProgramSetup.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -10,14 +10,8 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SWQuelmor"));
-    QApplication::setOrganizationName(QStringLiteral("Tessav"));
-    QtPlatform platform;
-    ProgramState state;
-    TextTable texts;
-    AppContext context{state, texts, platform.services()};
-    platform.setMessageBoxTexts([&texts] { return messageBoxTexts(texts); });
-    MainWindow mainWindow(context, QString::fromLocal8Bit(argv[1]));
+    ProgramSetup setup;
+    MainWindow mainWindow(setup.context(), QString::fromLocal8Bit(argv[1]));
     StartupReport::whenPainted(mainWindow, [&mainWindow] {
         mainWindow.close();
         QCoreApplication::quit();

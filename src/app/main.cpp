@@ -1,6 +1,6 @@
 #include "base/ProgramFolder.h"
-#include "platform/QtPlatform.h"
 #include "app/MainWindow.h"
+#include "app/ProgramSetup.h"
 #include "base/Constants.h"
 #include <QApplication>
 #include <QStandardPaths>
@@ -100,16 +100,10 @@ int main(int argc, char* argv[])
     if (answeredWithoutWindow(argc, argv))
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("SWQuelmor"));
-    QApplication::setOrganizationName(QStringLiteral("Tessav"));
-    QtPlatform platform;
-    ProgramState state;
-    TextTable texts;
-    AppContext context{state, texts, platform.services()};
-    platform.setMessageBoxTexts([&texts] { return messageBoxTexts(texts); });
+    ProgramSetup setup;
     const QString folder = resolveProgramFolder(
         QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    MainWindow mainWindow(context, folder);
+    MainWindow mainWindow(setup.context(), folder);
     mainWindow.show();
     return app.exec();
 }
