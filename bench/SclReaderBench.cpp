@@ -6,9 +6,9 @@
 // memory above the starting point, and the ratios x_bare (reader / bare parse time of the
 // same file) and peak_x_file (peak memory / file size). Goal for the 100 MB file: x_bare at
 // most 0.15 and peak_x_file at most 0.3; the last IED, the file's largest model (2.7 times the
-// first IED's data attributes), takes its read to about 0.47. Listing the file's IEDs, as an import does
-// before the engineer chooses one, is measured the same way, and so is the whole import the
-// access window runs (into an empty configuration, the last IED chosen), with its peak memory
+// first IED's data attributes), takes its read to about 0.47. Listing the file's IEDs, as an
+// import does before the engineer chooses one, is measured the same way, and so is the whole
+// import the access window runs (into an empty configuration, the last IED chosen), with its peak memory
 // until the IED picker shows (picker_peak_x_file, at most the list's peak_x_file) and the memory
 // it holds while the picker waits (picker_held_MB).
 // The files are made on first use by gen_scl.py into the temporary folder.

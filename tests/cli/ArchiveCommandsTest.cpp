@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,17 +17,38 @@ QStringList treeOf(const QString& folder)
     return tree;
 }
 
+// The fixture configuration "Plant" (the installer test builds it too) as PROJECTS/Plant of `projects`.
+QString copyPlant(const QString& projects)
+{
+    const QString plant = projects + "/Plant";
+    QDir().mkpath(plant + "/bin");
+    QDir().mkpath(plant + "/ICD_Catalog");
+    for (const char* file : {"ParGen.xml", "IEC_61850_Client.xml", "ICD_Catalog/Example.icd"})
+        QFile::copy(Fixture(QStringLiteral("configuration/Plant/") + file), plant + '/' + file);
+    return plant;
+}
+
 } // namespace
+
+// A fixture that its own checks refuse tests nothing but the refusal: the Plant configuration
+// passes `check` and builds both images.
+TEST(ArchiveCommands, ThePlantFixtureIsAConfigurationThatBuilds)
+{
+    QTemporaryDir dir;
+    const QString plant = copyPlant(dir.filePath("PROJECTS"));
+    const CliRun checked = runCli({"check", plant});
+    EXPECT_EQ(checked.status, 0) << checked.Err.toStdString();
+    const CliRun built = runCli({"build", plant});
+    ASSERT_EQ(built.status, 0) << built.Err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(plant + "/bin/bank1.bin"));
+    EXPECT_TRUE(QFileInfo::exists(plant + "/bin/bank2.bin"));
+}
 
 TEST(ArchiveCommands, ArchiveThenUnarchiveGivesTheSameFiles)
 {
     QTemporaryDir dir;
     const QString projects = dir.filePath("PROJECTS");
-    QDir().mkpath(projects + "/Plant/bin");
-    QDir().mkpath(projects + "/Plant/ICD_Catalog");
-    QFile::copy(Fixture("configuration/Plant/ParGen.xml"), projects + "/Plant/ParGen.xml");
-    QFile::copy(Fixture("configuration/Plant/IEC_61850_Client.xml"), projects + "/Plant/IEC_61850_Client.xml");
-    QFile::copy(Fixture("configuration/Plant/ICD_Catalog/Example.icd"), projects + "/Plant/ICD_Catalog/Example.icd");
+    copyPlant(projects);
     writeTestFile(projects + "/Plant/bin/bank1.bin", QByteArray(2048, '\x5A'));
     const QString archive = dir.filePath("plant.zip");
 
